@@ -1,0 +1,115 @@
+/* zeljs32.h: the public C interface of the ZELJS32 script engine. */
+#ifndef ZELJS32_H
+#define ZELJS32_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define JS_CALL __stdcall
+#else
+#define JS_CALL
+#endif
+
+#if defined(ZELJS32_BUILDING)
+#if defined(_WIN32)
+#define JS_EXPORT __declspec(dllexport)
+#else
+#define JS_EXPORT __attribute__((visibility("default")))
+#endif
+#else
+#define JS_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct JS_Value JS_Value;     /* any engine value: primitive, object or function (opaque) */
+typedef struct JS_Script JS_Script;   /* a compiled script (opaque) */
+typedef struct JS_Context JS_Context; /* an execution context (opaque) */
+typedef uintptr_t JS_Handle;          /* the host's handle of one of its objects */
+typedef intptr_t JS_Word;             /* a machine word: a number or a pointer */
+
+/* Callback 1: read a plain property of a host object. Answer 0 with *text set
+ * (a string), 1 with *integer set (a number), 2 with *truth set (a boolean), or
+ * anything else (null). nameId 65535 asks for the object's own name. */
+typedef int (JS_CALL *JS_GetPropertyCallback)(JS_Handle host, int nameId, int classCode,
+                                              const char **text, int *integer, int *truth);
+/* Callback 2: read an object-valued property of a host object (or null). */
+typedef JS_Value *(JS_CALL *JS_GetObjectPropertyCallback)(JS_Handle host, int nameId, int classCode);
+/* Callback 3: assign to a host property; text for plain properties, object for
+ * object-valued ones, operatorCode the assignment's token code (322 for "="). */
+typedef const char *(JS_CALL *JS_PutPropertyCallback)(JS_Handle host, int nameId, int classCode,
+                                                      const char *text, JS_Value *object, int operatorCode);
+/* Callback 4: run a browser method (nativeId), the Image constructor (2027) or
+ * the window-closed query (500). Must not be null. */
+typedef JS_Word (JS_CALL *JS_CallHostCallback)(JS_Handle host, JS_Handle second, int nativeId,
+                                               JS_Value *arguments, JS_Word *out1, JS_Word *out2);
+/* Callback 5: node memory for scripts created with a non-zero arena. The engine
+ * never frees it. Must not be null when such scripts are loaded. */
+typedef void *(JS_CALL *JS_AllocNodeCallback)(JS_Word arena, uint32_t size);
+/* Callback 6: an error report. code 1000 (syntax error, handle 0, a source
+ * excerpt) or 1001 (run-time error, the global object's handle, the failing
+ * expression). The message holds at most 1024 bytes with its terminator and is
+ * valid only during the call. */
+typedef void (JS_CALL *JS_ReportErrorCallback)(JS_Handle handle, int code, const char *message);
+
+/* Result codes. */
+enum {
+    JS_RESULT_COMPLETE = 1111,        /* JS_LoadScript: all text consumed */
+    JS_RESULT_NEED_MORE_INPUT = 700,  /* JS_LoadScript: call again with more text */
+    JS_RESULT_SYNTAX_ERROR = 1000,    /* reported through callback 6 */
+    JS_RESULT_RUNTIME_ERROR = 1001,   /* reported through callback 6 */
+    JS_RESULT_NO_OBJECT = 5555,       /* the script or context argument was null */
+    JS_RESULT_BUSY = 1234,            /* not run (busy or modal), or suspended */
+    JS_RESULT_TRUE = 7777,            /* the run ended with the value true */
+    JS_RESULT_FALSE = 9000,           /* the run ended with the value false */
+    JS_RESULT_OTHER = 1789            /* the run ended with any other value, or none */
+};
+
+/* The assignment operator code a plain "=" passes to callback 3. */
+enum { JS_OPERATOR_ASSIGN = 322 };
+
+/* The predefined-name id under which callback 1 is asked for an object's own name. */
+enum { JS_NAME_OWN_NAME = 65535 };
+
+/* Starts the engine with the host's six callbacks (callbacks 1 to 6 above). */
+JS_EXPORT void JS_CALL JS_Init(JS_GetPropertyCallback, JS_GetObjectPropertyCallback, JS_PutPropertyCallback,
+                               JS_CallHostCallback, JS_AllocNodeCallback, JS_ReportErrorCallback);
+/* Destroys all engine state; every engine pointer the host still holds is invalid afterwards. */
+JS_EXPORT void JS_CALL JS_Destroy(void);
+
+/* A new, empty script owned by the host (arena 0: nodes on the engine's heap;
+ * otherwise nodes come from callback 5 with this arena value). Null when memory runs out. */
+JS_EXPORT JS_Script *JS_CALL JS_CreateScript(JS_Word arena);
+/* Loads source text from *cursor up to end into the script, advancing *cursor.
+ * Answers 1111, 700 (moreInput set: call again with the unconsumed rest followed
+ * by the new text), 1000 (syntax error, reported) or 5555 (null script). */
+JS_EXPORT int JS_CALL JS_LoadScript(JS_Script *script, const char **cursor, const char *end, int moreInput);
+/* Gives back the host's reference; contexts and functions may keep the script alive. */
+JS_EXPORT void JS_CALL JS_DeleteScript(JS_Script *script);
+/* Compiles an event handler's text into a function object owned by the host
+ * (give it back with JS_DeleteObject); null after a syntax error. */
+JS_EXPORT JS_Value *JS_CALL JS_LoadEventHandler(int functionId, const char *source, int length, JS_Value *instance);
+/* Takes another counted reference to an engine value; give it back with JS_DeleteObject. */
+JS_EXPORT JS_Value *JS_CALL JS_NewInstance(JS_Value *value);
+
+JS_EXPORT JS_Context *JS_CALL JS_CreateEvalContext(JS_Value *globalObject, JS_Script *script,
+                                                   JS_Value *function, JS_Value *thisObject);
+JS_EXPORT void JS_CALL JS_DeleteEvalContext(JS_Context *context);
+JS_EXPORT int JS_CALL JS_Evaluate(JS_Context *context, const char **resultText);
+
+JS_EXPORT JS_Value *JS_CALL JS_CreateObject(int classCode, JS_Handle hostHandle, JS_Value *window);
+JS_EXPORT void JS_CALL JS_DeleteObject(JS_Value *object);
+JS_EXPORT JS_Value *JS_CALL JS_AddObjectIdx(JS_Value *container, int nameId, int classCode, JS_Word unused,
+                                            JS_Handle hostHandle, JS_Value *item);
+JS_EXPORT const char *JS_CALL JS_GetObjectStringValue(JS_Value *object, int key, int byPosition);
+JS_EXPORT const char *JS_CALL JS_GetStringValue(JS_Value *value);
+JS_EXPORT JS_Value *JS_CALL JS_GetObjectHandleValue(JS_Value *object, int key, int byPosition);
+JS_EXPORT JS_Value *JS_CALL JS_GetObjectByName(JS_Value *object, const char *name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZELJS32_H */

@@ -1,0 +1,101 @@
+// The engine's process-wide state, built by JS_Init and torn down by JS_Destroy.
+#pragma once
+
+#include "zeljs32.h"
+
+#include <cstdint>
+
+namespace zeljs {
+
+namespace util {
+class ListHead;
+}
+namespace frontend {
+class SyntaxNode;
+}
+namespace values {
+class ScriptValue;
+class NumberValue;
+class StringValue;
+class BooleanValue;
+class NullValue;
+class UndefinedValue;
+} // namespace values
+namespace objects {
+class ClassObject;
+class FunctionObject;
+} // namespace objects
+namespace interp {
+class ExecutionContext;
+}
+
+// The six host callbacks, in the order JS_Init receives them.
+struct HostCallbacks {
+    JS_GetPropertyCallback getProperty = nullptr;             // callback 1
+    JS_GetObjectPropertyCallback getObjectProperty = nullptr; // callback 2
+    JS_PutPropertyCallback putProperty = nullptr;             // callback 3
+    JS_CallHostCallback callHost = nullptr;                   // callback 4
+    JS_AllocNodeCallback allocNode = nullptr;                 // callback 5
+    JS_ReportErrorCallback reportError = nullptr;             // callback 6
+};
+
+constexpr int kNumberCacheCapacity = 256;
+constexpr int kFirstMethodId = 1000;
+constexpr int kMethodCount = 117;        // native ids 1000 to 1116
+constexpr int kFirstConstructorId = 2000;
+constexpr int kConstructorCount = 34;    // native ids 2000 to 2033, one per class code
+constexpr int kTypeNameCount = 7;
+
+// Indexes into Engine::typeNameStrings, in the order JS_Init creates them.
+enum class TypeName { String, Boolean, Number, Null, Undefined, Object, Function };
+
+// Sizes of the process-wide text buffers that conversions write into.
+constexpr int kNumberTextSize = 64;
+constexpr int kDateTextSize = 64;
+constexpr int kFunctionTextSize = 1024;
+
+// Everything the engine keeps between JS_Init and JS_Destroy. It holds pointers
+// and counts only; the classes it points to live in their own layers.
+struct Engine {
+    bool ready = false;
+    HostCallbacks callbacks;
+
+    util::ListHead* framePool = nullptr;
+
+    values::NumberValue** numberCache = nullptr;
+    int32_t numberCacheCount = 0;
+
+    objects::FunctionObject* methodFunctions[kMethodCount] = {};           // ids 1000 to 1116
+    objects::FunctionObject* constructorFunctions[kConstructorCount] = {}; // ids 2000 to 2033
+    objects::ClassObject* classObjects[kConstructorCount] = {};            // index = id - 2000
+
+    values::BooleanValue* theTrue = nullptr;
+    values::BooleanValue* theFalse = nullptr;
+    values::UndefinedValue* theUndefined = nullptr;
+    values::NullValue* theNull = nullptr;
+    values::NumberValue* theMinusOne = nullptr;
+    values::NumberValue* theOne = nullptr;
+    values::NumberValue* theZero = nullptr;
+    values::StringValue* typeNameStrings[kTypeNameCount] = {};
+
+    frontend::SyntaxNode* nativeBody = nullptr; // the shared body of every native method
+
+    bool randomSeeded = false;
+    interp::ExecutionContext* runningContext = nullptr;
+    int32_t modalCallActive = 0;
+    int32_t lastFoundPosition = 0;
+
+    // Values whose last reference went, waiting to be destroyed. Releases that
+    // cascade are queued here and drained by one loop instead of recursing.
+    values::ScriptValue* pendingRelease = nullptr;
+    bool drainingReleases = false;
+
+    char numberText[kNumberTextSize] = {};
+    char dateText[kDateTextSize] = {};
+    char functionText[kFunctionTextSize] = {};
+};
+
+// The one engine of this process.
+Engine& engine();
+
+} // namespace zeljs

@@ -1,0 +1,110 @@
+// Syntax-tree nodes, their texts and iterative subtree deletion.
+#include "frontend/SyntaxNode.h"
+
+#include "util/Memory.h"
+
+namespace zeljs::frontend {
+
+TreeNode::~TreeNode()
+{
+    // Delete the subtree leaf first, walking by parent links instead of recursing,
+    // so a tree of any depth is freed with constant machine stack.
+    TreeNode* node = this;
+    while (true) {
+        if (TreeNode* child = node->firstChild()) {
+            node = child;
+            continue;
+        }
+        if (node == this)
+            break;
+        TreeNode* parent = node->m_parent;
+        node->unlink();
+        node->m_parent = nullptr;
+        delete node; // childless now, so its own destructor does no walking
+        node = parent;
+    }
+}
+
+void TreeNode::appendTo(TreeNode* parent)
+{
+    parent->m_children.append(this);
+    m_parent = parent;
+}
+
+void TreeNode::insertAfterSibling(TreeNode* sibling)
+{
+    insertAfter(sibling);
+    m_parent = sibling->m_parent;
+}
+
+void TreeNode::insertBeforeSibling(TreeNode* sibling)
+{
+    insertBefore(sibling);
+    m_parent = sibling->m_parent;
+}
+
+void TreeNode::detach()
+{
+    unlink();
+    m_parent = nullptr;
+}
+
+SyntaxNode::SyntaxNode(int kind, char* text, bool ownsText)
+    : m_kind(static_cast<int16_t>(kind == EscapedString ? String : kind))
+    , m_ownsText(ownsText)
+    , m_text(text)
+{
+    if (kind == EscapedString && m_text)
+        unescapeText(m_text);
+}
+
+SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
+{
+    char* copy = nullptr;
+    if (text) {
+        copy = util::copyText(text, length);
+        if (!copy)
+            return nullptr;
+    }
+    SyntaxNode* node = new (std::nothrow) SyntaxNode(kind, copy, true);
+    if (!node)
+        util::freeBytes(copy);
+    return node;
+}
+
+SyntaxNode* SyntaxNode::createInPlace(void* place, int kind, char* storedText)
+{
+    return new (place) SyntaxNode(kind, storedText, false);
+}
+
+SyntaxNode::~SyntaxNode()
+{
+    if (m_ownsText)
+        util::freeBytes(m_text);
+}
+
+void unescapeText(char* text)
+{
+    char* out = text;
+    for (const char* in = text; *in; ++in) {
+        if (*in != '\\') {
+            *out++ = *in;
+            continue;
+        }
+        ++in;
+        switch (*in) {
+        case '\0':
+            *out = '\0';
+            return;
+        case 'n': *out++ = '\n'; break;
+        case 'r': *out++ = '\r'; break;
+        case 't': *out++ = '\t'; break;
+        case 'b': *out++ = '\b'; break;
+        case 'f': *out++ = '\f'; break;
+        default: *out++ = *in; break;
+        }
+    }
+    *out = '\0';
+}
+
+} // namespace zeljs::frontend

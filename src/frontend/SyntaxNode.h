@@ -1,0 +1,81 @@
+// Syntax-tree nodes: TreeNode holds the shape, SyntaxNode the kind and text.
+#pragma once
+
+#include "frontend/TokenCode.h"
+#include "util/ListLink.h"
+
+#include <cstddef>
+
+namespace zeljs::frontend {
+
+// A node of a tree. It sits in its parent's children list through its own link.
+// Deleting a heap node deletes its whole subtree, without recursion.
+class TreeNode : public util::ListLink {
+public:
+    TreeNode() = default;
+    ~TreeNode() override;
+
+    TreeNode* parent() const { return m_parent; }
+    TreeNode* firstChild() const { return static_cast<TreeNode*>(m_children.first()); }
+    TreeNode* lastChild() const { return static_cast<TreeNode*>(m_children.last()); }
+    TreeNode* nextSibling() const { return static_cast<TreeNode*>(nextElement()); }
+    TreeNode* previousSibling() const { return static_cast<TreeNode*>(previousElement()); }
+    std::size_t childCount() const { return m_children.count(); }
+    bool hasChildren() const { return !m_children.isEmpty(); }
+
+    // Precondition for the three insertions: this node is detached.
+    void appendTo(TreeNode* parent);
+    void insertAfterSibling(TreeNode* sibling);
+    void insertBeforeSibling(TreeNode* sibling);
+    void detach();
+
+private:
+    util::ListHead m_children;
+    TreeNode* m_parent = nullptr;
+};
+
+// A node labelled with its TokenCode. The text is the name of an identifier, a
+// number literal as written, or a string's content after escape processing; other
+// nodes have none. A heap node owns its text; an arena node's text lives in the
+// same host block right behind the node and both belong to the host.
+class SyntaxNode : public TreeNode {
+public:
+    // A heap node; with a text, it keeps a copy of exactly length bytes. Null when
+    // memory runs out. EscapedString becomes String with the text unescaped.
+    [[nodiscard]] static SyntaxNode* create(int kind, const char* text, std::size_t length);
+
+    // A node in memory the caller provides (the host arena), using text as stored
+    // there (may be null) without copying it; the same EscapedString rule applies.
+    static SyntaxNode* createInPlace(void* place, int kind, char* storedText);
+
+    ~SyntaxNode() override;
+
+    TokenCode kind() const { return static_cast<TokenCode>(m_kind); }
+    void setKind(int kind) { m_kind = static_cast<int16_t>(kind); }
+    const char* text() const { return m_text; }
+
+    SyntaxNode* parentNode() const { return static_cast<SyntaxNode*>(parent()); }
+    SyntaxNode* firstChildNode() const { return static_cast<SyntaxNode*>(firstChild()); }
+    SyntaxNode* lastChildNode() const { return static_cast<SyntaxNode*>(lastChild()); }
+    SyntaxNode* nextSiblingNode() const { return static_cast<SyntaxNode*>(nextSibling()); }
+    SyntaxNode* previousSiblingNode() const { return static_cast<SyntaxNode*>(previousSibling()); }
+
+private:
+    SyntaxNode(int kind, char* text, bool ownsText);
+
+    int16_t m_kind;
+    bool m_ownsText;
+    char* m_text;
+};
+
+#if defined(_WIN32) && !defined(_WIN64)
+// Callback 5 receives this size for every arena node; hosts rely on it.
+static_assert(sizeof(SyntaxNode) == 36, "the 32-bit node record is 36 bytes");
+#endif
+
+// Rewrites a NUL-terminated text in place: backslash pairs become the byte they
+// stand for (n r t b f give their control bytes, any other byte itself); a
+// trailing lone backslash is dropped.
+void unescapeText(char* text);
+
+} // namespace zeljs::frontend

@@ -1,0 +1,45 @@
+// The one path through which the engine allocates memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace zeljs::util {
+
+// Raw bytes from the heap; null when memory runs out (never throws).
+[[nodiscard]] void* allocateBytes(std::size_t size) noexcept;
+// Grows or shrinks a block from allocateBytes; null (and the old block kept) on failure.
+[[nodiscard]] void* reallocateBytes(void* block, std::size_t size) noexcept;
+void freeBytes(void* block) noexcept;
+
+// A heap copy of exactly length bytes plus a terminating NUL, or null.
+[[nodiscard]] char* copyText(const char* text, std::size_t length) noexcept;
+
+// Base of every engine class that lives on the heap: `new (std::nothrow) T` and
+// `delete` go through allocateBytes and freeBytes. Placement into host memory
+// (arena syntax nodes) stays possible.
+class Allocated {
+public:
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateBytes(size); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* block) noexcept { freeBytes(block); }
+    static void operator delete(void* block, const std::nothrow_t&) noexcept { freeBytes(block); }
+    static void operator delete(void*, void*) noexcept {}
+
+    // Plain `new` would throw on failure; the engine never uses it.
+    static void* operator new(std::size_t) = delete;
+};
+
+// Failure injection for the allocation-failure tests: allocations are counted
+// from the last reset, and the one numbered failAt (1-based) fails, or, with
+// failFromThereOn, every allocation from it on. failAt 0 disables injection.
+struct AllocationStats {
+    std::uint64_t allocations = 0; // successful and failed attempts since the reset
+    std::uint64_t live = 0;        // blocks allocated and not yet freed
+};
+void setAllocationFailure(std::uint64_t failAt, bool failFromThereOn) noexcept;
+AllocationStats allocationStats() noexcept;
+void resetAllocationCount() noexcept;
+
+} // namespace zeljs::util
