@@ -83,8 +83,14 @@ JS_EXPORT void JS_CALL JS_Destroy(void);
  * otherwise nodes come from callback 5 with this arena value). Null when memory runs out. */
 JS_EXPORT JS_Script *JS_CALL JS_CreateScript(JS_Word arena);
 /* Loads source text from *cursor up to end into the script, advancing *cursor.
- * Answers 1111, 700 (moreInput set: call again with the unconsumed rest followed
- * by the new text), 1000 (syntax error, reported) or 5555 (null script). */
+ * Answers 1111 (all text consumed; *cursor is end), 700 (moreInput set; *cursor
+ * rests on the first unconsumed byte: call again with the unconsumed rest
+ * followed by the new text), 1000 or 5555 (null script). 1000 is a syntax error,
+ * reported once through callback 6, or a failed allocation (engine memory, or
+ * callback 5 answering null), which is not reported; either way the script stays
+ * failed and later loads answer 1000 at once. A null cursor, a null *cursor, a
+ * null end or an end before *cursor is loaded as empty input. A piece that ends
+ * right after var, function, new or a function's name is a syntax error. */
 JS_EXPORT int JS_CALL JS_LoadScript(JS_Script *script, const char **cursor, const char *end, int moreInput);
 /* Gives back the host's reference; contexts and functions may keep the script alive. */
 JS_EXPORT void JS_CALL JS_DeleteScript(JS_Script *script);

@@ -1,10 +1,83 @@
 // JS_Init and JS_Destroy: building and tearing down the engine's state.
 #include "api/Engine.h"
 
+#include "frontend/SyntaxNode.h"
+#include "objects/ClassObject.h"
+#include "objects/FunctionObject.h"
 #include "util/ListLink.h"
 #include "util/Memory.h"
+#include "values/SharedValues.h"
 
 using namespace zeljs;
+
+namespace {
+
+// Makes the shared native function of nativeId and counts it for the engine.
+objects::FunctionObject* makeNativeFunction(int32_t nativeId)
+{
+    objects::FunctionObject* function = objects::FunctionObject::createNativeFunction(nativeId, nullptr);
+    values::retainValue(function);
+    return function;
+}
+
+bool createNativeFunctions(Engine& state)
+{
+    for (int index = 0; index < kConstructorCount; ++index) {
+        state.constructorFunctions[index] = makeNativeFunction(kFirstConstructorId + index);
+        state.classObjects[index] = nullptr;
+        if (!state.constructorFunctions[index])
+            return false;
+    }
+    // FIXME: the built-in class objects (Object, String, Math, Date, Number) are
+    // made here once they exist.
+    for (int index = 0; index < kMethodCount; ++index) {
+        state.methodFunctions[index] = makeNativeFunction(kFirstMethodId + index);
+        if (!state.methodFunctions[index])
+            return false;
+    }
+    return true;
+}
+
+// Deleted straight through their destructors, whatever counts scripts still hold.
+void destroyNativeFunctions(Engine& state)
+{
+    for (int index = 0; index < kConstructorCount; ++index) {
+        delete state.constructorFunctions[index];
+        state.constructorFunctions[index] = nullptr;
+        delete state.classObjects[index];
+        state.classObjects[index] = nullptr;
+    }
+    for (int index = 0; index < kMethodCount; ++index) {
+        delete state.methodFunctions[index];
+        state.methodFunctions[index] = nullptr;
+    }
+}
+
+// Deletes whatever part of the engine's state exists, whatever the counts still
+// held on it. JS_Destroy runs it, and so does a JS_Init that ran out of memory,
+// so that a half-built engine leaks nothing and a later JS_Destroy finds nothing.
+void tearDown(Engine& state)
+{
+    if (state.framePool) {
+        state.framePool->deleteAll();
+        delete state.framePool;
+        state.framePool = nullptr;
+    }
+    delete state.nativeBody;
+    state.nativeBody = nullptr;
+    destroyNativeFunctions(state);
+    // The shared values go after everything that may still hold them: deleting
+    // a function or class object gives back its references, and a reference
+    // given back to a deleted value would write freed memory.
+    values::destroySharedValues();
+    values::destroyNumberCache();
+    util::freeBytes(state.numberCache);
+    state.numberCache = nullptr;
+    state.numberCacheCount = 0;
+    state.ready = false;
+}
+
+} // namespace
 
 extern "C" {
 
@@ -20,21 +93,20 @@ JS_EXPORT void JS_CALL JS_Init(JS_GetPropertyCallback getProperty, JS_GetObjectP
     state.numberCache = static_cast<values::NumberValue**>(
         util::allocateBytes(sizeof(values::NumberValue*) * kNumberCacheCapacity));
     state.callbacks = {getProperty, getObjectProperty, putProperty, callHost, allocNode, reportError};
-    state.ready = state.framePool && state.numberCache;
+    bool built = state.framePool && state.numberCache;
+    built = built && createNativeFunctions(state);
+    built = built && values::createSharedValues();
+    if (built) {
+        state.nativeBody = frontend::SyntaxNode::create(frontend::NativeBody, nullptr, 0);
+        built = state.nativeBody != nullptr;
+    }
+
+    // An engine that could not be built completely is not left half-made.
+    state.ready = built;
+    if (!built)
+        tearDown(state);
 }
 
-JS_EXPORT void JS_CALL JS_Destroy(void)
-{
-    Engine& state = engine();
-    if (state.framePool) {
-        state.framePool->deleteAll();
-        delete state.framePool;
-        state.framePool = nullptr;
-    }
-    util::freeBytes(state.numberCache);
-    state.numberCache = nullptr;
-    state.numberCacheCount = 0;
-    state.ready = false;
-}
+JS_EXPORT void JS_CALL JS_Destroy(void) { tearDown(engine()); }
 
 } // extern "C"

@@ -23,12 +23,12 @@ struct TokenText {
 // BadCharacter the cursor stays at the offending byte.
 TokenCode scanToken(const char** cursor, const char* end, bool moreInput, TokenText* text);
 
-// Scans a number literal starting at *cursor, which must be before end. Answers
-// DecimalNumber, OctalNumber, HexNumber or FloatNumber and moves the cursor past
-// it; NeedMoreInput (cursor unmoved) when moreInput is set and the number may go
-// on past end; BadCharacter (cursor unmoved) when the first byte is neither a
-// digit nor a period, or is a period not followed by a digit. Values use this
-// to decide whether a string is numeric.
+// Scans a number literal starting at *cursor. Answers DecimalNumber,
+// OctalNumber, HexNumber or FloatNumber and moves the cursor past it;
+// NeedMoreInput (cursor unmoved) when moreInput is set and the number may go
+// on past end; BadCharacter (cursor unmoved) when the text is empty, or its
+// first byte is neither a digit nor a period, or is a period not followed by a
+// digit. Values use this to decide whether a string is numeric.
 TokenCode scanNumber(const char** cursor, const char* end, bool moreInput);
 
 } // namespace zeljs::frontend

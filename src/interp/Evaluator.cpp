@@ -1,0 +1,319 @@
+// The main loop behind JS_Evaluate: dispatch on the top frame's node, frame pushes and pops, and run endings.
+#include "interp/Evaluator.h"
+
+#include "api/Engine.h"
+#include "frontend/Diagnostics.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Handlers.h"
+#include "objects/HostObject.h"
+#include "objects/ObjectValue.h"
+#include "values/BooleanValue.h"
+#include "values/NullValue.h"
+#include "values/NumberValue.h"
+#include "values/UndefinedValue.h"
+
+namespace zeljs::interp {
+
+namespace {
+
+using namespace frontend;
+
+// Selects the handler of the current frame's node. A kind no handler accepts
+// (Else reached directly, In, a grouping parenthesis, a missing node) is a
+// run-time error on that node.
+int dispatch(Evaluator& evaluator)
+{
+    const SyntaxNode* node = evaluator.node();
+    if (!node)
+        return evaluator.fail(nullptr);
+    switch (node->kind()) {
+    case Null:
+    case False:
+    case True:
+    case This:
+    case DecimalNumber:
+    case OctalNumber:
+    case HexNumber:
+    case FloatNumber:
+    case String:
+        return evaluateLiteral(evaluator);
+    case Identifier:
+        return evaluateIdentifier(evaluator);
+    case Member:
+    case Index:
+        return evaluateMemberAccess(evaluator);
+    case Not:
+    case BitNot:
+    case Negate:
+    case Typeof:
+    case Void:
+        return evaluateUnary(evaluator);
+    case Plus:
+    case Subtract:
+    case Multiply:
+    case Divide:
+    case Modulo:
+    case ShiftLeft:
+    case ShiftRight:
+    case UnsignedShiftRight:
+        return evaluateArithmetic(evaluator);
+    case BitAnd:
+    case BitOr:
+    case BitXor:
+    case LogicalAnd:
+    case LogicalOr:
+        return evaluateBitwiseOrLogical(evaluator);
+    case Equal:
+    case NotEqual:
+    case Less:
+    case LessEqual:
+    case Greater:
+    case GreaterEqual:
+        return evaluateComparison(evaluator);
+    case Assign:
+    case PlusAssign:
+    case MinusAssign:
+    case DivideAssign:
+    case MultiplyAssign:
+    case ModuloAssign:
+    case BitAndAssign:
+    case BitOrAssign:
+    case BitXorAssign:
+    case ShiftLeftAssign:
+    case ShiftRightAssign:
+    case UnsignedShiftRightAssign:
+    case PreIncrement:
+    case PreDecrement:
+    case PostIncrement:
+    case PostDecrement:
+        return evaluateAssignment(evaluator);
+    case List:
+        return evaluateList(evaluator);
+    case Conditional:
+    case If:
+        return evaluateChoice(evaluator);
+    case Root:
+    case Block:
+        return evaluateSequence(evaluator);
+    case Empty:
+    case Function:
+        return evaluateNothing(evaluator);
+    case Var:
+        return evaluateVar(evaluator);
+    case While:
+        return evaluateWhile(evaluator);
+    case For:
+        return evaluateFor(evaluator);
+    case ForIn:
+        return evaluateForIn(evaluator);
+    case With:
+        return evaluateWith(evaluator);
+    case Break:
+    case Continue:
+        return evaluateBreakOrContinue(evaluator);
+    case Return:
+        return evaluateReturn(evaluator);
+    case Call:
+        return evaluateCall(evaluator);
+    case New:
+        return evaluateNew(evaluator);
+    case NativeBody:
+        return evaluateNativeBody(evaluator);
+    default:
+        return evaluator.failHere();
+    }
+}
+
+// The handle callback 6 receives with a run-time error: the host's handle of
+// the global object when it is a host object (a window), else 0.
+JS_Handle globalHandle(const ExecutionContext& context)
+{
+    objects::ObjectValue* global = context.globalObject();
+    if (global && global->isHostObject())
+        return static_cast<objects::HostObject*>(global)->hostHandle();
+    return 0;
+}
+
+// Forgets what a frame computed so far, so that starting it again is a fresh start.
+void restartFrame(EvalFrame& frame)
+{
+    frame.clearOperands();
+    frame.setOperandC(nullptr);
+}
+
+ContextState stateAfter(const ExecutionContext& context, int code)
+{
+    switch (code) {
+    case JS_RESULT_BUSY:
+        return ContextState::Suspended;
+    case JS_RESULT_RUNTIME_ERROR:
+        return context.topFrame() ? ContextState::Failed : ContextState::Emptied;
+    default:
+        return context.topFrame() ? ContextState::Ended : ContextState::Emptied;
+    }
+}
+
+int runContext(ExecutionContext* context, const char** resultText)
+{
+    if (!context)
+        return JS_RESULT_NO_OBJECT;
+    Engine& state = engine();
+    if (state.modalCallActive || context->busy())
+        return JS_RESULT_BUSY;
+
+    context->setBusy(1);
+    const ContextState before = context->state();
+    context->setState(ContextState::Running);
+    context->setFinalValue(nullptr);
+
+    int code;
+    if (!context->topFrame()) {
+        code = reportRuntimeError(globalHandle(*context), nullptr);
+    } else {
+        // An ended run starts its bottom frame again and reports its own final
+        // value; a failed run enters its top frame again as if just pushed.
+        if (before == ContextState::Ended)
+            restartFrame(*context->bottomFrame());
+        else if (before == ContextState::Failed)
+            restartFrame(*context->topFrame());
+        Evaluator evaluator(*context);
+        code = evaluator.run();
+    }
+    context->setBusy(0);
+    context->setState(stateAfter(*context, code));
+
+    values::ScriptValue* result = context->finalValue();
+    if (result && resultText && result != state.theNull && result != state.theUndefined)
+        *resultText = result->toText();
+    return code;
+}
+
+} // namespace
+
+int evaluate(ExecutionContext* context, const char** resultText)
+{
+    if (resultText)
+        *resultText = nullptr;
+    Engine& state = engine();
+    ExecutionContext* previous = state.runningContext;
+    state.runningContext = context;
+    const int code = runContext(context, resultText);
+    state.runningContext = previous;
+    return code;
+}
+
+int Evaluator::run()
+{
+    m_context.setStepBudget(kStepBudget);
+    m_frame = m_context.topFrame();
+    m_finishedChild = nullptr;
+    for (;;) {
+        const int code = dispatch(*this);
+        if (code != kKeepRunning)
+            return code;
+    }
+}
+
+FrameFields Evaluator::inheritedFields() const
+{
+    FrameFields fields;
+    fields.callee = m_frame->callee();
+    fields.thisObject = m_frame->thisObject();
+    fields.locals = m_frame->locals();
+    fields.withObject = m_frame->withObject();
+    fields.arguments = m_frame->arguments();
+    fields.wantReference = m_frame->wantReference();
+    return fields;
+}
+
+int Evaluator::descend(const SyntaxNode* node) { return descendWith(node, inheritedFields()); }
+
+int Evaluator::descend(const SyntaxNode* node, int32_t wantReference)
+{
+    FrameFields fields = inheritedFields();
+    fields.wantReference = wantReference;
+    return descendWith(node, fields);
+}
+
+int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
+{
+    if (!node)
+        return ascend(nullptr);
+    EvalFrame* child = takeFrame();
+    if (!child)
+        return failHere();
+    child->setCallee(fields.callee);
+    child->setNode(node);
+    child->setWantReference(fields.wantReference);
+    child->setHomeObject(m_frame->homeObject());
+    child->setArguments(fields.arguments);
+    child->setThisObject(fields.thisObject);
+    child->setLocals(fields.locals);
+    child->setWithObject(fields.withObject);
+    child->insertAfter(m_frame);
+    m_frame = child;
+    m_finishedChild = nullptr;
+    m_context.setStepBudget(m_context.stepBudget() - 1);
+    if (m_context.stepBudget() <= 0)
+        return JS_RESULT_BUSY;
+    return kKeepRunning;
+}
+
+int Evaluator::ascend(values::ScriptValue* result)
+{
+    EvalFrame* finished = m_frame;
+    EvalFrame* below = finished->below();
+    if (!below) {
+        // The bottom frame itself goes: the run ends with nothing left to run.
+        HeldValue lost(result);
+        finished->unlink();
+        returnFrame(finished);
+        m_frame = nullptr;
+        return JS_RESULT_OTHER;
+    }
+    m_context.setGlobalObject(below->homeObject());
+    if (finished->wantReference())
+        below->setReferenceName(finished->referenceName());
+    if (result)
+        below->pushOperand(result);
+    m_finishedChild = finished->node();
+    finished->unlink();
+    returnFrame(finished);
+    m_frame = below;
+    return kKeepRunning;
+}
+
+int Evaluator::reenter(const SyntaxNode* finishedChild)
+{
+    m_finishedChild = finishedChild;
+    return kKeepRunning;
+}
+
+int Evaluator::fail(const SyntaxNode* node) { return reportRuntimeError(globalHandle(m_context), node); }
+
+int Evaluator::endRun(values::ScriptValue* finalValue)
+{
+    m_context.setFinalValue(finalValue);
+    if (finalValue && finalValue->isBoolean())
+        return finalValue->toBoolean() ? JS_RESULT_TRUE : JS_RESULT_FALSE;
+    return JS_RESULT_OTHER;
+}
+
+void Evaluator::discardTopFrame()
+{
+    EvalFrame* discarded = m_frame;
+    m_frame = discarded->below();
+    discarded->unlink();
+    returnFrame(discarded);
+    m_context.setGlobalObject(m_frame->homeObject());
+}
+
+objects::ObjectValue* asObject(values::ScriptValue* value)
+{
+    return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
+}
+
+values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
+
+} // namespace zeljs::interp

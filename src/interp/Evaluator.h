@@ -1,0 +1,124 @@
+// The evaluator: JS_Evaluate's main loop, and the four ways a node handler ends.
+#pragma once
+
+#include "interp/EvalFrame.h"
+#include "interp/ExecutionContext.h"
+#include "values/ScriptValue.h"
+#include "zeljs32.h"
+
+#include <cstdint>
+
+namespace zeljs::frontend {
+class SyntaxNode;
+}
+
+namespace zeljs::interp {
+
+// The number of frames one JS_Evaluate call may push before the run is suspended.
+constexpr int32_t kStepBudget = 8000;
+
+// What a handler step answers when the loop goes on; every other answer is a
+// result code that ends the JS_Evaluate call.
+constexpr int kKeepRunning = 0;
+
+// Runs the context as JS_Evaluate does: refuses with 1234 while the context is
+// already running or a modal host call is active, and otherwise runs it until
+// it ends (7777, 9000, 1789), is suspended (1234) or fails (1001). The text of
+// the final value goes to *resultText (null for no value, null and undefined);
+// it stays valid until the context's next run or its deletion, except that a
+// number's text is the engine's shared number buffer, overwritten by the next
+// number conversion anywhere. resultText may be null. Records the context as
+// the one being run for the duration of the call and restores the previous one.
+[[nodiscard]] int evaluate(ExecutionContext* context, const char** resultText);
+
+// The inherited fields of a frame being pushed: normally the current frame's,
+// which a handler changes where it must (a with statement's object, a call's
+// callee, receiver and locals).
+struct FrameFields {
+    objects::FunctionObject* callee = nullptr;
+    values::ScriptValue* thisObject = nullptr;
+    objects::ObjectValue* locals = nullptr;
+    objects::ObjectValue* withObject = nullptr;
+    objects::ObjectValue* arguments = nullptr;
+    int32_t wantReference = 0;
+};
+
+// One JS_Evaluate call's walk over a context's frames. The top frame's node
+// kind selects a handler; each handler ends in exactly one of descend, ascend,
+// reenter or a result code (fail, endRun, suspension), and answers what that
+// operation answered. Nothing recurses: nesting grows only the frame list.
+class Evaluator {
+public:
+    explicit Evaluator(ExecutionContext& context) : m_context(context) {}
+
+    // Runs from the top frame, entered fresh, until a result code comes up.
+    [[nodiscard]] int run();
+
+    ExecutionContext& context() const { return m_context; }
+    EvalFrame& frame() const { return *m_frame; }
+    const frontend::SyntaxNode* node() const { return m_frame->node(); }
+    // Null when the handler starts its node; otherwise the child (or, for the
+    // sequences a jump lands in, the node) whose frame just completed.
+    const frontend::SyntaxNode* finishedChild() const { return m_finishedChild; }
+    bool isFresh() const { return m_finishedChild == nullptr; }
+
+    // The inherited fields a child of the current frame normally gets.
+    FrameFields inheritedFields() const;
+
+    // Pushes a frame for node with the current frame's inherited fields (and
+    // wantReference as given, or the current frame's own). A null node ascends
+    // with no value. Suspends the run (1234) when the step budget is used up,
+    // with the new frame on top, not yet started.
+    [[nodiscard]] int descend(const frontend::SyntaxNode* node);
+    [[nodiscard]] int descend(const frontend::SyntaxNode* node, int32_t wantReference);
+    [[nodiscard]] int descendWith(const frontend::SyntaxNode* node, const FrameFields& fields);
+
+    // Pops the current frame and hands result (counted; null for no value) to
+    // the frame below. Popping the bottom frame ends the run with 1789 and no
+    // frames left; the result is then lost.
+    [[nodiscard]] int ascend(values::ScriptValue* result);
+
+    // Continues with the current frame still on top, as if finishedChild's
+    // frame had just completed.
+    [[nodiscard]] int reenter(const frontend::SyntaxNode* finishedChild);
+
+    // Reports a run-time error on node through callback 6 and ends the run with 1001.
+    [[nodiscard]] int fail(const frontend::SyntaxNode* node);
+    [[nodiscard]] int failHere() { return fail(node()); }
+
+    // The bottom frame's sequence is complete: finalValue (may be null) becomes
+    // the run's final value, and the code says whether it is true, false or
+    // anything else. The bottom frame stays.
+    [[nodiscard]] int endRun(values::ScriptValue* finalValue);
+
+    // Removes the top frame without handing anything down (a jump discarding
+    // frames); the frame below becomes current and its home object the
+    // context's global object. Precondition: there is a frame below.
+    void discardTopFrame();
+
+private:
+    ExecutionContext& m_context;
+    EvalFrame* m_frame = nullptr;
+    const frontend::SyntaxNode* m_finishedChild = nullptr;
+};
+
+// A count held on a value for the length of a scope: lookups answer borrowed
+// values, and host objects may answer fresh ones that nobody else holds, so a
+// handler that uses such a value without handing it on holds it here and lets
+// it go (releasing a fresh one) when done.
+class HeldValue {
+public:
+    explicit HeldValue(values::ScriptValue* value) : m_value(value) { values::retainValue(value); }
+    ~HeldValue() { values::dropRef(m_value); }
+    HeldValue(const HeldValue&) = delete;
+    HeldValue& operator=(const HeldValue&) = delete;
+
+    values::ScriptValue* get() const { return m_value; }
+    values::ScriptValue* operator->() const { return m_value; }
+    explicit operator bool() const { return m_value != nullptr; }
+
+private:
+    values::ScriptValue* m_value;
+};
+
+} // namespace zeljs::interp

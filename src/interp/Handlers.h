@@ -1,0 +1,81 @@
+// The node handlers the evaluator dispatches to, grouped by the file that holds them.
+#pragma once
+
+#include "interp/Evaluator.h"
+
+namespace zeljs::frontend {
+class SyntaxNode;
+}
+
+namespace zeljs::values {
+class ScriptValue;
+}
+
+namespace zeljs::objects {
+class ObjectValue;
+}
+
+namespace zeljs::interp {
+
+// Every handler runs with the node's frame on top and answers what its last
+// operation (descend, ascend, reenter, fail, endRun) answered.
+
+// Literals.cpp: Null, False, True, This, the four number kinds, String.
+[[nodiscard]] int evaluateLiteral(Evaluator& evaluator);
+
+// Scope.cpp: an Identifier in value or reference mode.
+[[nodiscard]] int evaluateIdentifier(Evaluator& evaluator);
+
+// MemberAccess.cpp: Member (a "." access) and Index (a bracketed access).
+[[nodiscard]] int evaluateMemberAccess(Evaluator& evaluator);
+
+// Operators.cpp: the unary, arithmetic, bitwise and logical operators.
+[[nodiscard]] int evaluateUnary(Evaluator& evaluator);
+[[nodiscard]] int evaluateArithmetic(Evaluator& evaluator);
+[[nodiscard]] int evaluateBitwiseOrLogical(Evaluator& evaluator);
+
+// Comparisons.cpp: ==, !=, <, <=, >, >=.
+[[nodiscard]] int evaluateComparison(Evaluator& evaluator);
+
+// Assignment.cpp: =, the compound assignments and the four increments.
+[[nodiscard]] int evaluateAssignment(Evaluator& evaluator);
+
+// Statements.cpp: Root and Block, Var, Empty and Function declarations, and
+// the List node in its comma and declaration roles.
+[[nodiscard]] int evaluateSequence(Evaluator& evaluator);
+[[nodiscard]] int evaluateNothing(Evaluator& evaluator);
+[[nodiscard]] int evaluateVar(Evaluator& evaluator);
+[[nodiscard]] int evaluateList(Evaluator& evaluator);
+
+// ControlFlow.cpp: If and the conditional expression, While, For, ForIn, With.
+[[nodiscard]] int evaluateChoice(Evaluator& evaluator);
+[[nodiscard]] int evaluateWhile(Evaluator& evaluator);
+[[nodiscard]] int evaluateFor(Evaluator& evaluator);
+[[nodiscard]] int evaluateForIn(Evaluator& evaluator);
+[[nodiscard]] int evaluateWith(Evaluator& evaluator);
+
+// Jumps.cpp: Break, Continue and Return, which discard frames from the top.
+[[nodiscard]] int evaluateBreakOrContinue(Evaluator& evaluator);
+[[nodiscard]] int evaluateReturn(Evaluator& evaluator);
+
+// Calls.cpp: Call, New, the native-body marker and the argument list.
+[[nodiscard]] int evaluateCall(Evaluator& evaluator);
+[[nodiscard]] int evaluateNew(Evaluator& evaluator);
+[[nodiscard]] int evaluateNativeBody(Evaluator& evaluator);
+[[nodiscard]] int evaluateArgumentList(Evaluator& evaluator);
+
+// MemberAccess.cpp, shared with calls: the object a string, number or boolean
+// stands for while one of its members is read. A String-constructed object
+// (when the global object's "String" is a function) wrapping the string, or a
+// new string of the value's text, with a "length" property holding that
+// text's byte length. Count 0; null when memory runs out.
+[[nodiscard]] objects::ObjectValue* makePrimitiveWrapper(Evaluator& evaluator, values::ScriptValue* primitive);
+
+// Helpers shared by the handlers (Evaluator.cpp).
+
+// The object a value is, or null for a value that is not an object.
+objects::ObjectValue* asObject(values::ScriptValue* value);
+// A new number, or null when memory runs out (the caller fails on its node).
+values::ScriptValue* makeNumber(double number);
+
+} // namespace zeljs::interp

@@ -1,0 +1,121 @@
+// Scopes: the with objects, a call's locals, arguments and receiver, and the global object.
+#include "interp/Scope.h"
+
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/EvalFrame.h"
+#include "interp/ExecutionContext.h"
+#include "interp/Handlers.h"
+#include "objects/ObjectValue.h"
+#include "values/NullValue.h"
+
+namespace zeljs::interp {
+
+namespace {
+
+using objects::ObjectValue;
+using values::ScriptValue;
+
+// The lookup of a call's scopes: own records, the constructor's prototype
+// chain and the predefined members, without the refinements a class adds to
+// getProperty (a host element's own-name search, a built-in served first).
+ScriptValue* plainLookup(ObjectValue* object, const char* name)
+{
+    return object ? object->ObjectValue::getProperty(name) : nullptr;
+}
+
+// The with objects around frame inside the same call, innermost first. Frames
+// pushed inside a with statement share its object; the first frame below with
+// a different one belongs to the next enclosing with (or to none, which ends
+// the search: a call's body starts without a with object).
+ScriptValue* lookupInWithObjects(const char* name, EvalFrame& frame)
+{
+    ObjectValue* with = frame.withObject();
+    EvalFrame* scan = &frame;
+    while (with) {
+        EvalFrame* outside = scan->below();
+        while (outside && outside->withObject() == with)
+            outside = outside->below();
+        if (ScriptValue* found = with->getProperty(name))
+            return found;
+        if (!outside)
+            break;
+        with = outside->withObject();
+        scan = outside;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ScriptValue* lookupName(const char* name, EvalFrame& frame, ExecutionContext& context)
+{
+    if (ScriptValue* found = lookupInWithObjects(name, frame))
+        return found;
+    ObjectValue* global = context.globalObject();
+    if (frame.callee()) {
+        if (ScriptValue* found = plainLookup(frame.locals(), name))
+            return found;
+        if (ScriptValue* found = plainLookup(frame.arguments(), name))
+            return found;
+        if (ScriptValue* found = plainLookup(asObject(frame.thisObject()), name))
+            return found;
+    } else if (ObjectValue* receiver = asObject(frame.thisObject()); receiver && receiver != global) {
+        if (ScriptValue* found = receiver->getProperty(name))
+            return found;
+    }
+    if (global) {
+        if (ScriptValue* found = global->getProperty(name))
+            return found;
+    }
+    return engine().theNull;
+}
+
+ScriptValue* assignName(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame,
+                        ExecutionContext& context)
+{
+    if (frame.callee()) {
+        ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
+        for (ObjectValue* scope : scopes) {
+            if (!scope)
+                continue;
+            if (ScriptValue* stored = scope->putProperty(name, value, operatorCode, 0))
+                return stored;
+        }
+    }
+    ObjectValue* global = context.globalObject();
+    if (!global)
+        return nullptr;
+    return global->putProperty(name, value, operatorCode, operatorCode == frontend::Assign);
+}
+
+ScriptValue* declareLocal(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame)
+{
+    ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
+    for (ObjectValue* scope : scopes) {
+        if (!scope)
+            continue;
+        if (ScriptValue* stored = scope->putProperty(name, value, operatorCode, 1))
+            return stored;
+    }
+    return nullptr;
+}
+
+// Identifier -> name
+// In value mode the name's value; in reference mode the identifier hands
+// itself to the parent as its referenceName and has no value.
+int evaluateIdentifier(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const frontend::SyntaxNode* node = evaluator.node();
+    if (frame.wantReference()) {
+        frame.setReferenceName(node);
+        return evaluator.ascend(nullptr);
+    }
+    if (!node->text())
+        return evaluator.failHere();
+    return evaluator.ascend(lookupName(node->text(), frame, evaluator.context()));
+}
+
+} // namespace zeljs::interp

@@ -1,0 +1,45 @@
+// Name resolution: reading, assigning and declaring a bare name from a frame.
+#pragma once
+
+namespace zeljs::values {
+class ScriptValue;
+}
+
+namespace zeljs::interp {
+
+class EvalFrame;
+class ExecutionContext;
+
+// A name is resolved every time it is evaluated, by searching the objects a
+// frame reaches, in this order: the objects of the enclosing with statements of
+// the same call (innermost first, each asked once, with its own class's
+// lookup); inside a call, the call's locals, arguments and receiver (with the
+// plain object lookup, no class refinements); outside calls, the object the
+// context was created with as `this` when it is not the global object (so an
+// event handler's bare names reach its element); and last the context's global
+// object. Nothing is cached between evaluations.
+
+// The value of name; theNull when no scope holds it (an undeclared name reads
+// as null, not undefined). Never null. The result is borrowed, or fresh (count
+// 0) when a host object made it: a caller that keeps it counts it, and one that
+// does not releases a fresh one.
+[[nodiscard]] values::ScriptValue* lookupName(const char* name, EvalFrame& frame, ExecutionContext& context);
+
+// Assigns value to name under operatorCode (322 "=", a compound code, or an
+// increment code whose value is the subtrahend). Inside a call it tries, without
+// creating anything, the locals, then the receiver, then the arguments (note:
+// reading prefers a parameter over a property of `this`, assigning prefers the
+// property of `this`); then the global object, where only a plain "=" creates
+// the name. with objects are never assigned through. Answers the stored value
+// (the value before the update for postfix codes), or null when every scope
+// refused, which the caller reports as a run-time error.
+[[nodiscard]] values::ScriptValue* assignName(const char* name, values::ScriptValue* value, int operatorCode,
+                                              EvalFrame& frame, ExecutionContext& context);
+
+// The local declaration of a call: assigns with create on the first of locals,
+// receiver and arguments that is present and accepts it (normally the locals
+// take the name). Null when none did.
+[[nodiscard]] values::ScriptValue* declareLocal(const char* name, values::ScriptValue* value, int operatorCode,
+                                                EvalFrame& frame);
+
+} // namespace zeljs::interp

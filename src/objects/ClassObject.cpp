@@ -1,0 +1,46 @@
+// Class objects: the lookup and assignment order of classes that serve predefined names.
+#include "objects/ClassObject.h"
+
+#include "values/PredefinedNames.h"
+
+#include <cstring>
+
+namespace zeljs::objects {
+
+using values::ScriptValue;
+
+namespace {
+
+int predefinedId(const char* name) { return static_cast<int>(values::findPredefinedName(name, std::strlen(name))); }
+
+} // namespace
+
+ScriptValue* ClassObject::getProperty(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const int nameId = predefinedId(name);
+    if (nameId >= 0) {
+        if (ScriptValue* builtin = getBuiltinProperty(nameId))
+            return builtin;
+    }
+    if (ScriptValue* found = ObjectValue::getProperty(name))
+        return found;
+    return getFallbackProperty(name, nameId);
+}
+
+ScriptValue* ClassObject::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)
+{
+    if (!name)
+        return nullptr;
+    const int nameId = predefinedId(name);
+    if (nameId >= 0) {
+        if (ScriptValue* served = putBuiltinProperty(nameId, value, operatorCode))
+            return served;
+    }
+    return ObjectValue::putProperty(name, value, operatorCode, create);
+}
+
+ScriptValue* ClassObject::getFallbackProperty(const char*, int) { return nullptr; }
+
+} // namespace zeljs::objects

@@ -1,0 +1,36 @@
+// Class objects: objects of a numbered class that answer predefined names before their own properties.
+#pragma once
+
+#include "objects/ObjectValue.h"
+
+namespace zeljs::objects {
+
+// An object that belongs to a class identified by its class code: the built-in
+// class objects (Object, String, Number, Math, Date), arrays and every browser
+// object. The class serves predefined names itself, and those answers come
+// before the object's stored properties of the same name; a name nobody
+// answers gets one last chance through getFallbackProperty.
+class ClassObject : public ObjectValue {
+public:
+    int isClassObject() override { return 1; }
+
+    // Built-ins first, then the plain object's lookup, then the fallback.
+    values::ScriptValue* getProperty(const char* name) override;
+    // A property the class serves takes the assignment; anything else is stored
+    // as on a plain object.
+    values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
+                                     int create) override;
+    values::ScriptValue* getBuiltinProperty(int nameId) override = 0;
+
+    // Class operations, after the object operations.
+
+    virtual int classCode() = 0;
+    // The last resort of getProperty, with the name's NameId (-1 when it is
+    // not predefined). Host classes find named items this way.
+    virtual values::ScriptValue* getFallbackProperty(const char* name, int nameId);
+    // Assignment to a property the class serves itself: the resulting value, or
+    // null when the class does not serve nameId.
+    virtual values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) = 0;
+};
+
+} // namespace zeljs::objects

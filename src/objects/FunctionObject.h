@@ -1,0 +1,143 @@
+// Function values: script and native functions, functions compiled from text, and event handlers.
+#pragma once
+
+#include "values/ScriptValue.h"
+
+#include <cstdint>
+
+namespace zeljs::frontend {
+class CompiledScript;
+class SyntaxNode;
+} // namespace zeljs::frontend
+
+namespace zeljs::objects {
+
+class ObjectValue;
+class SourceFunction;
+class HandlerFunction;
+class FunctionObject;
+
+// Compiles bodyText (null reads as empty) as a function body into a script of
+// its own and makes the function that runs it against homeObject. Text with a
+// syntax error (reported to the host as any other) gives a function without a
+// body. Null when memory runs out.
+[[nodiscard]] SourceFunction* compileSourceFunction(const char* bodyText, ObjectValue* homeObject);
+
+// A handler that runs what source runs: its nativeId, home object, declaration,
+// script and own properties, with source's functionPrototype as its prototype.
+// Null when memory runs out or without a source.
+[[nodiscard]] HandlerFunction* copyFunction(FunctionObject* source);
+
+// A function. A script function runs the body of its declaration (a Function
+// node of its script's tree); a native function (nativeId from 1000) runs the
+// shared NativeBody marker, or nothing for the constructor ids from 2000 on.
+// A function is not an object to the value operations (isObject 0): the
+// evaluator gives it members through its prototype and own-property objects.
+//
+// The function counts its prototype object, its own-property object and its
+// home object (the global object it runs against), and holds one count of its
+// script; all four are given back when it is destroyed.
+class FunctionObject : public values::ScriptValue {
+public:
+    // A script function for declaration in script, running against homeObject
+    // (each may be null), with a new empty prototype object and own-property
+    // object. Null when memory runs out.
+    [[nodiscard]] static FunctionObject* createScriptFunction(frontend::SyntaxNode* declaration,
+                                                              frontend::CompiledScript* script,
+                                                              ObjectValue* homeObject);
+    // The native function of nativeId; nothing but the home object (may be null) is set.
+    [[nodiscard]] static FunctionObject* createNativeFunction(int32_t nativeId, ObjectValue* homeObject);
+
+    ~FunctionObject() override;
+
+    // A script function with a name prints as "function f() {...}" (without its
+    // parameters), in the engine's one function-text buffer until the next
+    // function is printed; every other function prints as "function".
+    const char* toText() override;
+    int isFunction() override { return 1; }
+    values::StringValue* typeName() override;
+    FunctionObject* asFunction() override { return this; }
+
+    // Function operations, after the value operations.
+
+    // The node a call runs, or null when there is none.
+    virtual frontend::SyntaxNode* body();
+    // The text of the position-th formal parameter (1-based), or null.
+    virtual const char* parameterName(int32_t position);
+
+    int32_t nativeId() const { return m_nativeId; }
+    ObjectValue* prototypeObject() const { return m_prototypeObject; }
+    ObjectValue* ownProperties() const { return m_ownProperties; }
+    frontend::SyntaxNode* declaration() const { return m_declaration; }
+    frontend::CompiledScript* script() const { return m_script; }
+    ObjectValue* homeObject() const { return m_homeObject; }
+
+    // The prototype of the objects this function constructs: its own prototype
+    // object, else for the constructor ids 2000 to 2033 the built-in class
+    // object registered for the id (may be null), else null.
+    ObjectValue* functionPrototype() const;
+    // Replaces the prototype object (counted; null allowed). Scripts cannot
+    // assign a function's prototype; the engine's own code may, to build
+    // inheritance chains.
+    void setPrototypeObject(ObjectValue* prototype);
+
+    // Appends a formal parameter named by a copy of name to the declaration's
+    // parameter list, making the list when the declaration has none. False, and
+    // the declaration unchanged, without a declaration, when the script's tree
+    // was released, or when memory runs out.
+    [[nodiscard]] bool addParameter(const char* name);
+
+protected:
+    FunctionObject(int32_t nativeId, frontend::CompiledScript* script, ObjectValue* homeObject);
+
+    // False once the host has released the tree of an arena script: the
+    // declaration's nodes must not be touched from then on.
+    bool treeAvailable() const;
+    void setDeclaration(frontend::SyntaxNode* declaration) { m_declaration = declaration; }
+    // Holds one count of script (null allowed), giving back the previous one's.
+    void setScript(frontend::CompiledScript* script);
+    void setOwnProperties(ObjectValue* ownProperties);
+    void setHomeObject(ObjectValue* homeObject);
+    // Gives the function a new empty prototype object and own-property object;
+    // false when memory runs out.
+    [[nodiscard]] bool makeScriptObjects();
+
+private:
+    int32_t m_nativeId;
+    ObjectValue* m_prototypeObject = nullptr;
+    ObjectValue* m_ownProperties = nullptr;
+    frontend::SyntaxNode* m_declaration = nullptr;
+    frontend::CompiledScript* m_script = nullptr;
+    ObjectValue* m_homeObject = nullptr;
+};
+
+// A function made by the Function constructor from a body text. Its script's
+// root, relabelled Function, is its declaration: an Identifier with the empty
+// name, the parameter List once addParameter made one, and the body Block.
+class SourceFunction final : public FunctionObject {
+public:
+    SourceFunction() : FunctionObject(0, nullptr, nullptr) {}
+
+    friend SourceFunction* compileSourceFunction(const char* bodyText, ObjectValue* homeObject);
+};
+
+// An event handler: the compiled text of a handler attribute, run against its
+// owner. Its nativeId is the handler's function id; it has no parameters.
+class HandlerFunction final : public FunctionObject {
+public:
+    // The handler compiled into script (whose count it raises), owned by homeObject.
+    HandlerFunction(int32_t functionId, frontend::CompiledScript* script, ObjectValue* homeObject)
+        : FunctionObject(functionId, script, homeObject)
+    {
+    }
+
+    // With a declaration, its body; otherwise the script's root, or the root's
+    // last child when the root is a Function node. Null without a script and
+    // once the tree was released.
+    frontend::SyntaxNode* body() override;
+    const char* parameterName(int32_t) override { return nullptr; }
+
+    friend HandlerFunction* copyFunction(FunctionObject* source);
+};
+
+} // namespace zeljs::objects

@@ -1,0 +1,75 @@
+// Host objects: browser objects whose state lives in the host, reached through its callbacks.
+#pragma once
+
+#include "objects/ClassObject.h"
+#include "values/NameIds.h"
+#include "zeljs32.h"
+
+#include <cstdint>
+
+namespace zeljs::objects {
+
+// How a host class serves one predefined name.
+enum class HostPropertyKind : uint8_t {
+    Host,   // a plain value read through callback 1, written through callback 3 as text
+    Object, // an object read through callback 2, written through callback 3 as an object
+    Method, // a native method or constructor: functionId names it
+    Ready,  // a value the engine supplies itself (the class's readyValue)
+};
+
+// One row of a host class's property table.
+struct HostProperty {
+    values::NameId id;
+    HostPropertyKind kind;
+    bool writable;
+    int16_t functionId; // Method rows only; -1 elsewhere
+};
+
+// What describeProperty tells about one name.
+struct PropertyDescription {
+    bool hasReadyValue = false; // the class's readyValue is the property's value
+    bool writable = false;      // assignments are served (by the host, or for methods by an own property)
+    int32_t functionId = -1;    // the NativeId of a method or constructor property
+    bool objectValued = false;  // reads go to callback 2, writes pass the value as an object
+};
+
+// A browser object. The engine keeps the host's handle and answers every
+// predefined name through the class's property table: methods and constructors
+// are the engine's shared native functions, a few values the engine makes
+// itself, and everything else is asked of the host on every read. Nothing the
+// host answers is cached.
+class HostObject : public ClassObject {
+public:
+    explicit HostObject(JS_Handle hostHandle) : m_hostHandle(hostHandle) {}
+
+    int isHostObject() override { return 1; }
+    JS_Handle hostHandle() const { return m_hostHandle; }
+
+    // The road of every host property read and write.
+    values::ScriptValue* getBuiltinProperty(int nameId) override;
+    values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) override;
+    // The name the host gives this object (callback 1 with the own-name id), or null.
+    const char* hostName() override;
+
+    // Host-class operation, after the class operations: whether nameId is a
+    // property of the class, and how it is served.
+    virtual bool describeProperty(int nameId, PropertyDescription& description);
+
+protected:
+    // The class's property table; describeProperty searches it.
+    virtual const HostProperty* propertyTable(int32_t& count) const = 0;
+    // The value of a Ready row, made when it is read (fresh or borrowed), or null.
+    virtual values::ScriptValue* readyValue(int nameId);
+    // Assignment through callback 3 (the host put).
+    values::ScriptValue* hostPut(int nameId, values::ScriptValue* value, int operatorCode, bool objectValued);
+
+private:
+    JS_Handle m_hostHandle;
+};
+
+// A new host object of classCode with the host's handle; window is the document's
+// parent window (class code 1 only). Null for a class code that makes nothing, or
+// when memory runs out. The result has count 0.
+[[nodiscard]] HostObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window);
+
+} // namespace zeljs::objects

@@ -1,0 +1,133 @@
+// The engine's object: named properties in creation order, an internal value and a constructor link.
+#pragma once
+
+#include "util/ListLink.h"
+#include "values/PropertyRecord.h"
+#include "values/ScriptValue.h"
+
+#include <cstdint>
+
+namespace zeljs::objects {
+
+class FunctionObject;
+
+// An object. Its properties are PropertyRecords kept in the order they were
+// created and found by exact name with a linear search. The internal value is
+// what a String, Date or Function object wraps; the constructor function is the
+// one that built the object with `new`, and its prototype continues every lookup
+// that misses on the object itself. Names the predefined-name table knows can
+// also be answered by the object's class through getBuiltinProperty, without
+// any stored record.
+//
+// The object owns its records and one count each of its internal value and its
+// constructor. All three are given back through the reference protocol when the
+// object is destroyed, so a chain of objects holding each other is released by
+// the protocol's queue and never by nested destructors.
+class ObjectValue : public values::ScriptValue {
+public:
+    // An empty object with no internal value and no constructor.
+    ObjectValue() = default;
+    // An object built by `new` with constructor (may be null) and the call's
+    // argument list (an object whose properties are the arguments in order, or
+    // null). The object counts the constructor; a native constructor with an id
+    // above 2000 then initialises it through construct.
+    ObjectValue(FunctionObject* constructor, ObjectValue* arguments);
+    ~ObjectValue() override;
+
+    // Value operations.
+    int toBoolean() override { return 1; }
+    // "object", unless the object wraps an internal value: then the prototype's
+    // formatInternalValue for it (a Date's date), or else the value's own text.
+    const char* toText() override;
+    int isObject() override { return 1; }
+    values::StringValue* typeName() override;
+    // An object made by the Function constructor is called through the function it wraps.
+    FunctionObject* asFunction() override;
+    int isStringObject() override;
+
+    // Object operations, in this order after the value operations.
+
+    // The text an object of this class gives for internalValue, or null when the
+    // class has no text of its own for it.
+    virtual const char* formatInternalValue(values::ScriptValue* internalValue);
+    // A property the class supplies without storing it (nameId is a NameId,
+    // never negative), or null. Plain objects answer assign, eval, toString and
+    // valueOf with the engine's shared native functions.
+    virtual values::ScriptValue* getBuiltinProperty(int nameId);
+    // Own records first, then the constructor's prototype chain, then the
+    // class's built-ins. The result is borrowed; null when there is none.
+    virtual values::ScriptValue* getProperty(const char* name);
+    // Assigns value to the property under operatorCode (a token code: 322 "=",
+    // a compound assignment, or an increment code 291, 294, 301, 304 whose value
+    // is the operand of a subtraction: -1 increments). A missing property is made
+    // only when create is non-zero. Answers the property's value after the
+    // assignment (the value before it for postfix codes), or null when the
+    // assignment is refused or memory runs out.
+    virtual values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
+                                             int create);
+    // The name the host knows this object by in collections, or null.
+    virtual const char* hostName();
+    // Initialises a freshly built object for the native constructor nativeId
+    // with the `new` call's arguments (may be null). Called once, by the
+    // constructor above, never through the table.
+    virtual void construct(int32_t nativeId, ObjectValue* arguments);
+
+    // Keyed access: a number key names the decimal text of its integer part
+    // (2.9 reads "2", -2 reads "-2"), any other key its text.
+    values::ScriptValue* getPropertyByKey(values::ScriptValue* key);
+    values::ScriptValue* putPropertyByKey(values::ScriptValue* key, values::ScriptValue* value, int operatorCode,
+                                          int create);
+
+    // Appends a new record holding value (stored as "=" stores it) without
+    // looking for an existing one; an earlier record of the same name keeps
+    // winning lookups. Answers the stored value, or null (and nothing appended)
+    // when memory runs out or the value is refused.
+    values::ScriptValue* defineProperty(const char* name, values::ScriptValue* value);
+
+    values::ScriptValue* internalValue() const { return m_internalValue; }
+    void setInternalValue(values::ScriptValue* value);
+    FunctionObject* constructorFunction() const { return m_constructorFunction; }
+
+    // The record at a 0-based index (a negative index gives the first), or null past the end.
+    values::PropertyRecord* propertyAt(int32_t index) const;
+    // The value at a 1-based position (1 or less gives the first), or null past
+    // the end. Argument lists are read this way.
+    values::ScriptValue* propertyValueAt(int32_t position) const;
+    // One for-in step over the own records: the name after previousKey (the
+    // first when previousKey is absent or null) as a new string, or theNull at
+    // the end and when previousKey names no record. A record whose name an
+    // earlier record already has is skipped. Null when memory runs out.
+    values::ScriptValue* nextPropertyName(values::ScriptValue* previousKey) const;
+    // The last record's name as a new string, theNull for an empty object.
+    values::ScriptValue* lastPropertyName() const;
+    // For the record the last own-list search by name found: how many records
+    // before it hold the very same value. 0 after a miss.
+    int32_t countEarlierSameValue() const;
+
+    values::PropertyRecord* firstProperty() const { return static_cast<values::PropertyRecord*>(m_properties.first()); }
+    values::PropertyRecord* lastProperty() const { return static_cast<values::PropertyRecord*>(m_properties.last()); }
+    // The record after record in list order, or null.
+    static values::PropertyRecord* nextProperty(const values::PropertyRecord* record)
+    {
+        return static_cast<values::PropertyRecord*>(record->nextElement());
+    }
+
+protected:
+    // Subclasses that reorder their records (arrays) work on the list directly.
+    util::ListHead& properties() { return m_properties; }
+    // The own record of that exact name, or null. Leaves the engine's
+    // lastFoundPosition at the record's 1-based position, 0 after a miss.
+    values::PropertyRecord* findOwnProperty(const char* name) const;
+    // The own record of that exact name without touching lastFoundPosition.
+    values::PropertyRecord* findOwnPropertyQuietly(const char* name) const;
+    // The prototype that continues a lookup missing on this object: the
+    // constructor's functionPrototype, or null.
+    ObjectValue* lookupPrototype() const;
+
+private:
+    util::ListHead m_properties;
+    values::ScriptValue* m_internalValue = nullptr;
+    FunctionObject* m_constructorFunction = nullptr;
+};
+
+} // namespace zeljs::objects

@@ -1,0 +1,108 @@
+// The window's property table, its closed query and its fallback lookup.
+#include "objects/WindowObject.h"
+
+#include "api/Engine.h"
+#include "values/BooleanValue.h"
+#include "values/NullValue.h"
+
+namespace zeljs::objects {
+
+using values::NameId;
+using values::ScriptValue;
+
+namespace {
+
+constexpr HostProperty host(NameId id, bool writable) { return {id, HostPropertyKind::Host, writable, -1}; }
+constexpr HostProperty object(NameId id, bool writable) { return {id, HostPropertyKind::Object, writable, -1}; }
+constexpr HostProperty method(NameId id, int16_t functionId) { return {id, HostPropertyKind::Method, false, functionId}; }
+constexpr HostProperty ready(NameId id) { return {id, HostPropertyKind::Ready, false, -1}; }
+
+// The window's event handlers are plain host properties: the host receives the
+// handler's text.
+constexpr HostProperty kWindowProperties[] = {
+    host(NameId::Status, true), host(NameId::Name, true),
+    host(NameId::Onload, true), host(NameId::Onunload, true), host(NameId::Onblur, true),
+    host(NameId::Onerror, true), host(NameId::Onfocus, true),
+    host(NameId::Length, false), host(NameId::DefaultStatus, false),
+    object(NameId::Location, true),
+    object(NameId::Top, false), object(NameId::Parent, false), object(NameId::Frames, false),
+    object(NameId::Opener, false), object(NameId::History, false), object(NameId::Document, false),
+    object(NameId::Navigator, false),
+    ready(NameId::Self), ready(NameId::Window), ready(NameId::Closed),
+    ready(NameId::Netscape), ready(NameId::Packages), ready(NameId::Sun), ready(NameId::Java),
+    method(NameId::Alert, 1000), method(NameId::Blur, 1001), method(NameId::ClearTimeout, 1002),
+    method(NameId::Close, 1003), method(NameId::Confirm, 1004), method(NameId::Focus, 1005),
+    method(NameId::Open, 1006), method(NameId::Prompt, 1007), method(NameId::Scroll, 1008),
+    method(NameId::SetTimeout, 1009), method(NameId::ParseInt, 1015), method(NameId::ParseFloat, 1016),
+    method(NameId::Eval, 1023), method(NameId::Escape, 1112), method(NameId::Unescape, 1113),
+    method(NameId::Taint, 1114), method(NameId::Untaint, 1115), method(NameId::IsNaN, 1116),
+    method(NameId::Object, 2002), method(NameId::String, 2003), method(NameId::Number, 2004),
+    method(NameId::Array, 2006), method(NameId::Math, 2007), method(NameId::Date, 2008),
+    method(NameId::Function, 2009), method(NameId::Image, 2027),
+};
+
+// The id the host's window-closed query is made with through callback 4.
+constexpr int kClosedQuery = 500;
+
+// A window's fallback reaches its document's and its frames' lookups, which a
+// host may wire back to the window itself (a frames property answering the
+// window). The nesting is bounded so that such a loop ends as a miss instead of
+// exhausting the machine stack.
+constexpr int kFallbackDepthLimit = 16;
+int g_fallbackDepth = 0;
+
+struct FallbackDepth {
+    FallbackDepth() { ++g_fallbackDepth; }
+    ~FallbackDepth() { --g_fallbackDepth; }
+    FallbackDepth(const FallbackDepth&) = delete;
+    FallbackDepth& operator=(const FallbackDepth&) = delete;
+};
+
+} // namespace
+
+const HostProperty* WindowObject::propertyTable(int32_t& count) const
+{
+    count = static_cast<int32_t>(sizeof kWindowProperties / sizeof kWindowProperties[0]);
+    return kWindowProperties;
+}
+
+ScriptValue* WindowObject::readyValue(int nameId)
+{
+    switch (static_cast<NameId>(nameId)) {
+    case NameId::Self:
+    case NameId::Window:
+        return this;
+    case NameId::Closed: {
+        JS_CallHostCallback call = engine().callbacks.callHost;
+        JS_Word first = kClosedQuery;
+        JS_Word second = 0;
+        const JS_Word answer = call ? call(hostHandle(), 0, kClosedQuery, nullptr, &first, &second) : 0;
+        m_closedState = answer == 0;
+        return values::BooleanValue::create(m_closedState);
+    }
+    default: // netscape, Packages, sun and java: no Java here
+        return engine().theNull;
+    }
+}
+
+ScriptValue* WindowObject::getFallbackProperty(const char* name, int nameId)
+{
+    if (g_fallbackDepth >= kFallbackDepthLimit)
+        return nullptr;
+    FallbackDepth depth;
+    if (nameId != static_cast<int>(NameId::Document)) {
+        ScriptValue* document = getProperty("document");
+        if (document && document->isClassObject()) {
+            if (ScriptValue* found = static_cast<ClassObject*>(document)->getFallbackProperty(name, -1))
+                return found;
+        }
+    }
+    if (nameId != static_cast<int>(NameId::Frames)) {
+        ScriptValue* frames = getBuiltinProperty(static_cast<int>(NameId::Frames));
+        if (frames && frames->isClassObject())
+            return static_cast<ClassObject*>(frames)->getProperty(name);
+    }
+    return nullptr;
+}
+
+} // namespace zeljs::objects

@@ -1,0 +1,245 @@
+// The NameId of every predefined name: its index in the predefined-name table.
+#pragma once
+
+#include <cstdint>
+
+namespace zeljs::values {
+
+// Ids are part of the interface with the host (property names reach its
+// callbacks as these numbers), so they never change. Each enumerator is named
+// after its text; the order is that of the table in PredefinedNames.cpp, by
+// length and then by ascending hash. ORDER NAMES: the two are kept in step by
+// hand and tied by static_asserts there.
+enum class NameId : int16_t {
+    NotPredefined = -1,
+    // 1 character
+    E = 0,
+    // 2 characters
+    Pi = 1, // PI
+    Go = 2,
+    // 3 characters
+    Ln2 = 3, // LN2
+    Url = 4, // URL
+    Utc = 5, // UTC
+    NaN = 6,
+    Max = 7,
+    Tan = 8,
+    Abs = 9,
+    Big = 10,
+    Min = 11,
+    Sin = 12,
+    Cos = 13,
+    Log = 14,
+    Pow = 15,
+    Top = 16,
+    Src = 17,
+    Sub = 18,
+    Sun = 19,
+    Sup = 20,
+    Exp = 21,
+    // 4 characters
+    Java = 22,
+    Date = 23,
+    Name = 24,
+    Math = 25,
+    Self = 26,
+    Hash = 27,
+    Back = 28,
+    Bold = 29,
+    Ceil = 30,
+    Href = 31,
+    Link = 32,
+    Type = 33,
+    Acos = 34,
+    Form = 35,
+    Join = 36,
+    Open = 37,
+    Next = 38,
+    Text = 39,
+    Eval = 40,
+    Asin = 41,
+    Atan = 42,
+    Blur = 43,
+    Host = 44,
+    Port = 45,
+    Sort = 46,
+    Sqrt = 47,
+    Ln10 = 48, // LN10
+    // 5 characters
+    Clear = 49,
+    Reset = 50,
+    Fixed = 51,
+    Array = 52,
+    IsNaN = 53,
+    Index = 54,
+    Image = 55,
+    Taint = 56,
+    Links = 57,
+    Title = 58,
+    Split = 59,
+    Small = 60,
+    Parse = 61,
+    Blink = 62,
+    Forms = 63,
+    Floor = 64,
+    Value = 65,
+    Round = 66,
+    Alert = 67,
+    Width = 68,
+    Close = 69,
+    Focus = 70,
+    Write = 71,
+    Log2e = 72, // LOG2E
+    Sqrt2 = 73, // SQRT2
+    // 6 characters
+    Lowsrc = 74,
+    CharAt = 75,
+    GetDay = 76,
+    Escape = 77,
+    Domain = 78,
+    Object = 79,
+    Window = 80,
+    Select = 81,
+    Anchor = 82,
+    Target = 83,
+    Hspace = 84,
+    Vspace = 85,
+    Border = 86,
+    Embeds = 87,
+    Number = 88,
+    Images = 89,
+    Random = 90,
+    Parent = 91,
+    Method = 92,
+    Height = 93,
+    Prompt = 94,
+    Cookie = 95,
+    Action = 96,
+    Length = 97,
+    Log10e = 98, // LOG10E
+    Reload = 99,
+    Assign = 100,
+    Status = 101,
+    Search = 102,
+    String = 103,
+    Onload = 104,
+    Scroll = 105,
+    Closed = 106,
+    Frames = 107,
+    Opener = 108,
+    Strike = 109,
+    Onblur = 110,
+    Submit = 111,
+    // 7 characters
+    History = 112,
+    Writeln = 113,
+    Forward = 114,
+    ValueOf = 115,
+    GetDate = 116,
+    SetDate = 117,
+    GetTime = 118,
+    SetTime = 119,
+    SetYear = 120,
+    GetYear = 121,
+    Sqrt1_2 = 122, // SQRT1_2
+    AppName = 123,
+    Untaint = 124,
+    Plugins = 125,
+    Checked = 126,
+    Onreset = 127,
+    Applets = 128,
+    Replace = 129,
+    Reverse = 130,
+    Onabort = 131,
+    Onclick = 132,
+    Onerror = 133,
+    BgColor = 134,
+    FgColor = 135,
+    Confirm = 136,
+    IndexOf = 137,
+    Anchors = 138,
+    Italics = 139,
+    Options = 140,
+    Onfocus = 141,
+    Current = 142,
+    // 8 characters
+    Onsubmit = 143,
+    Filename = 144,
+    Document = 145,
+    Selected = 146,
+    Onunload = 147,
+    Encoding = 148,
+    Onchange = 149,
+    Pathname = 150,
+    Location = 151,
+    Previous = 152,
+    Fontsize = 153,
+    ToString = 154,
+    Netscape = 155,
+    Hostname = 156,
+    Complete = 157,
+    Function = 158,
+    Packages = 159,
+    ParseInt = 160,
+    Suffixes = 161,
+    Unescape = 162,
+    Elements = 163,
+    Protocol = 164,
+    Referrer = 165,
+    GetMonth = 166,
+    SetMonth = 167,
+    GetHours = 168,
+    SetHours = 169,
+    // 9 characters
+    Navigator = 170,
+    LinkColor = 171,
+    MimeTypes = 172,
+    MaxValue = 173, // MAX_VALUE
+    MinValue = 174, // MIN_VALUE
+    Fontcolor = 175,
+    Substring = 176,
+    UserAgent = 177,
+    // 10 characters
+    VlinkColor = 178,
+    AlinkColor = 179,
+    Onmouseout = 180,
+    ParseFloat = 181,
+    SetSeconds = 182,
+    GetSeconds = 183,
+    SetMinutes = 184,
+    GetMinutes = 185,
+    AppVersion = 186,
+    SetTimeout = 187,
+    // 11 characters
+    LastIndexOf = 188,
+    JavaEnabled = 189,
+    Onmouseover = 190,
+    Description = 191,
+    AppCodeName = 192,
+    ToGMTString = 193,
+    ToLowerCase = 194,
+    ToUpperCase = 195,
+    // 12 characters
+    DefaultValue = 196,
+    ElementName = 197, // element_name
+    TaintEnabled = 198,
+    ClearTimeout = 199,
+    LastModified = 200,
+    // 13 characters
+    EnabledPlugin = 201,
+    SelectedIndex = 202,
+    DefaultStatus = 203,
+    // 14 characters
+    DefaultChecked = 204,
+    ToLocaleString = 205,
+    // 15 characters
+    DefaultSelected = 206,
+    // 17 characters
+    GetTimezoneOffset = 207,
+    NegativeInfinity = 208, // NEGATIVE_INFINITY
+    PositiveInfinity = 209, // POSITIVE_INFINITY
+};
+
+constexpr int kPredefinedNameCount = 210;
+
+} // namespace zeljs::values

@@ -1,0 +1,126 @@
+// Number conversions that reproduce the 32-bit C runtime and processor.
+#include "values/NumberConversion.h"
+
+#include "frontend/TokenCode.h"
+
+#include <cstdlib>
+
+namespace zeljs::values {
+
+namespace {
+
+constexpr int64_t kIntegerIndefinite = INT64_MIN;
+
+// Character classes of the C locale, independent of the host's locale settings.
+bool isSpaceByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+int digitValue(char c)
+{
+    if (isDigitByte(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 36; // no digit of any base
+}
+
+} // namespace
+
+int64_t truncateToInt64(double number) noexcept
+{
+    // Written so that NaN fails the test as well.
+    if (!(number >= -0x1p63 && number < 0x1p63))
+        return kIntegerIndefinite;
+    return static_cast<int64_t>(number);
+}
+
+int32_t truncateToInt32(double number) noexcept
+{
+    uint32_t low = static_cast<uint32_t>(static_cast<uint64_t>(truncateToInt64(number)));
+    if (low <= 0x7FFFFFFFu)
+        return static_cast<int32_t>(low);
+    return static_cast<int32_t>(low - 0x80000000u) + INT32_MIN;
+}
+
+uint32_t strtoul32(const char* text, int base, const char** end) noexcept
+{
+    if (end)
+        *end = text;
+    if (!text || base < 0 || base == 1 || base > 36)
+        return 0;
+    const char* cursor = text;
+    while (isSpaceByte(*cursor))
+        ++cursor;
+    bool negative = false;
+    if (*cursor == '-' || *cursor == '+')
+        negative = *cursor++ == '-';
+    bool hexPrefix = cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X');
+    if (base == 0)
+        base = cursor[0] != '0' ? 10 : hexPrefix ? 16 : 8;
+    if (base == 16 && hexPrefix)
+        cursor += 2;
+
+    uint64_t magnitude = 0;
+    bool readDigit = false;
+    for (int digit; (digit = digitValue(*cursor)) < base; ++cursor) {
+        readDigit = true;
+        if (magnitude <= 0xFFFFFFFFu)
+            magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    }
+    if (!readDigit)
+        return 0;
+    if (end)
+        *end = cursor;
+    uint32_t result = magnitude > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(magnitude);
+    return negative ? 0u - result : result;
+}
+
+double atof32(const char* text) noexcept
+{
+    if (!text)
+        return 0.0;
+    const char* cursor = text;
+    while (isSpaceByte(*cursor))
+        ++cursor;
+    bool negative = *cursor == '-';
+    if (*cursor == '-' || *cursor == '+')
+        ++cursor;
+    // strtod reads exactly the period's decimal syntax except for the hexadecimal
+    // and the "inf"/"nan" forms, which start with "0x" or a letter: those stop here.
+    if (cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X'))
+        return negative ? -0.0 : 0.0;
+    if (!isDigitByte(*cursor) && *cursor != '.')
+        return 0.0;
+    return std::strtod(text, nullptr);
+}
+
+double numberFromLiteral(const char* text, int kind) noexcept
+{
+    if (!text)
+        return 0.0;
+    switch (kind) {
+    case frontend::DecimalNumber:
+    case frontend::FloatNumber:
+        return atof32(text);
+    case frontend::OctalNumber:
+    case frontend::HexNumber:
+        return static_cast<double>(strtoul32(text, 0));
+    default:
+        return 0.0;
+    }
+}
+
+int isDigitString(const char* text) noexcept
+{
+    if (!text)
+        return 0;
+    for (; *text; ++text) {
+        if (!isDigitByte(*text))
+            return 0;
+    }
+    return 1;
+}
+
+} // namespace zeljs::values

@@ -1,0 +1,35 @@
+// Releasing values: the number cache and the queue that destroys values without recursion.
+#include "values/ScriptValue.h"
+
+#include "api/Engine.h"
+#include "values/NumberValue.h"
+
+namespace zeljs::values {
+
+// A released number is kept for reuse while the cache has room. Everything else
+// is queued and destroyed by the outermost release: a destructor that gives back
+// its own references only queues them, so releasing a chain of any length runs
+// in this one loop with constant machine stack.
+void releaseValue(ScriptValue* value) noexcept
+{
+    if (!value)
+        return;
+    Engine& state = engine();
+    if (value->isNumber() && state.numberCache && state.numberCacheCount < kNumberCacheCapacity) {
+        state.numberCache[state.numberCacheCount++] = static_cast<NumberValue*>(value);
+        return;
+    }
+    value->m_nextPending = state.pendingRelease;
+    state.pendingRelease = value;
+    if (state.drainingReleases)
+        return;
+    state.drainingReleases = true;
+    while (ScriptValue* next = state.pendingRelease) {
+        state.pendingRelease = next->m_nextPending;
+        next->m_nextPending = nullptr;
+        delete next;
+    }
+    state.drainingReleases = false;
+}
+
+} // namespace zeljs::values

@@ -1,0 +1,119 @@
+// The base of every script value, and the reference-counting protocol all holders use.
+#pragma once
+
+#include "util/Memory.h"
+
+#include <cstdint>
+
+namespace zeljs::objects {
+class FunctionObject;
+}
+
+namespace zeljs::values {
+
+class ScriptValue;
+class StringValue;
+
+// What toNumber answers for a value that has no numeric meaning.
+constexpr double noNumberSentinel = -2147483648.0;
+
+// The reference protocol. These functions are the only code that changes a
+// value's count. A value starts at 0; each holder adds one; when the last holder
+// lets go the value is released (numbers to the number cache, everything else
+// destroyed). All of them accept null.
+inline void retainValue(ScriptValue* value) noexcept;
+inline void dropRef(ScriptValue* value) noexcept;
+void releaseValue(ScriptValue* value) noexcept;
+inline void discardIfUnowned(ScriptValue* value) noexcept;
+
+// A script value: reached only through its virtual operations, whose order and
+// base answers every value class shares. Numbers, strings, booleans, null and
+// undefined derive from it, and so do objects and functions, which add their own
+// operations after these.
+class ScriptValue : public util::Allocated {
+public:
+    ScriptValue() = default;
+    ScriptValue(const ScriptValue&) = delete;
+    ScriptValue& operator=(const ScriptValue&) = delete;
+
+    virtual ~ScriptValue() = default;
+    virtual int holdsNaN() { return 0; }
+    virtual int toBoolean() { return 1; }
+    virtual double toNumber() { return noNumberSentinel; }
+    virtual int64_t toInteger() { return 0; }
+    // May point into a buffer shared by all values of a class (numbers, dates,
+    // functions): a caller that needs two texts at once copies the first.
+    virtual const char* toText() = 0;
+    virtual int isString() { return 0; }
+    virtual int isNumber() { return 0; }
+    virtual int isBoolean() { return 0; }
+    virtual int isObject() { return 0; }
+    virtual int isClassObject() { return 0; }
+    virtual int isHostObject() { return 0; }
+    virtual int isFunction() { return 0; }
+    virtual int isNull() { return 0; }
+    virtual int isUndefined() { return 0; }
+    virtual uint32_t reservedWord() { return m_reservedWord; }
+    virtual int isNumeric() { return 0; }
+    // One of the engine's shared type-name strings; never a new value.
+    virtual StringValue* typeName() = 0;
+    // The function a call on this value runs, or null.
+    virtual objects::FunctionObject* asFunction() { return nullptr; }
+    // 0 when equal. The base answers by identity; other may be null (no value).
+    virtual int compare(ScriptValue* other) { return other == this ? 0 : 1; }
+
+    // 1 for an object built by the String constructor. The "+=" rule for objects
+    // concatenates onto such an object's text; the object classes override this
+    // (every other value answers 0).
+    virtual int isStringObject() { return 0; }
+
+    int32_t refCount() const { return m_refCount; }
+
+private:
+    int32_t m_refCount = 0;
+    uint32_t m_reservedWord = 0;
+    ScriptValue* m_nextPending = nullptr; // link in the engine's queue of values awaiting destruction
+
+    friend void retainValue(ScriptValue* value) noexcept;
+    friend void dropRef(ScriptValue* value) noexcept;
+    friend void releaseValue(ScriptValue* value) noexcept;
+    friend void discardIfUnowned(ScriptValue* value) noexcept;
+};
+
+inline void retainValue(ScriptValue* value) noexcept
+{
+    if (value)
+        ++value->m_refCount;
+}
+
+// Gives back one count; the holder that brings it to zero (or below, for a value
+// nobody had counted) releases the value.
+inline void dropRef(ScriptValue* value) noexcept
+{
+    if (value && --value->m_refCount <= 0)
+        releaseValue(value);
+}
+
+// Releases a fresh value that no holder took (count still 0); counted values are left alone.
+inline void discardIfUnowned(ScriptValue* value) noexcept
+{
+    if (value && value->m_refCount == 0)
+        releaseValue(value);
+}
+
+// Stores value into a holder's slot. The new value is counted before the old one
+// is given back: the old value may be the last owner of the new one (an object
+// replaced by one of its own properties), and dropping it first would free the
+// value being stored.
+template <typename T, typename U>
+inline void assignRef(T*& slot, U* value) noexcept
+{
+    if (slot == value)
+        return;
+    retainValue(value);
+    T* old = slot;
+    slot = value;
+    dropRef(old);
+}
+
+} // namespace zeljs::values
