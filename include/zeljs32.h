@@ -80,7 +80,9 @@ JS_EXPORT void JS_CALL JS_Init(JS_GetPropertyCallback, JS_GetObjectPropertyCallb
 JS_EXPORT void JS_CALL JS_Destroy(void);
 
 /* A new, empty script owned by the host (arena 0: nodes on the engine's heap;
- * otherwise nodes come from callback 5 with this arena value). Null when memory runs out. */
+ * otherwise nodes come from callback 5 with this arena value, the first one, for
+ * the script's root, at once). Null when memory runs out, when callback 5 is
+ * absent or answers null for the root, or before JS_Init. */
 JS_EXPORT JS_Script *JS_CALL JS_CreateScript(JS_Word arena);
 /* Loads source text from *cursor up to end into the script, advancing *cursor.
  * Answers 1111 (all text consumed; *cursor is end), 700 (moreInput set; *cursor
@@ -89,10 +91,12 @@ JS_EXPORT JS_Script *JS_CALL JS_CreateScript(JS_Word arena);
  * reported once through callback 6, or a failed allocation (engine memory, or
  * callback 5 answering null), which is not reported; either way the script stays
  * failed and later loads answer 1000 at once. A null cursor, a null *cursor, a
- * null end or an end before *cursor is loaded as empty input. A piece that ends
- * right after var, function, new or a function's name is a syntax error. */
+ * null end or an end before *cursor is loaded as empty input. Text may be split
+ * into pieces anywhere. */
 JS_EXPORT int JS_CALL JS_LoadScript(JS_Script *script, const char **cursor, const char *end, int moreInput);
-/* Gives back the host's reference; contexts and functions may keep the script alive. */
+/* Gives back the host's reference; contexts and functions may keep the script
+ * alive. The nodes of an arena script are never touched again, so the host may
+ * reuse its arena at once. A null script does nothing. */
 JS_EXPORT void JS_CALL JS_DeleteScript(JS_Script *script);
 /* Compiles an event handler's text into a function object owned by the host
  * (give it back with JS_DeleteObject); null after a syntax error. */

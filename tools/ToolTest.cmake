@@ -3,7 +3,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(example ${SOURCE_DIR}/examples/hello.js)
-set(broken ${SOURCE_DIR}/tools/testdata/missing-paren.js)
+set(broken ${SOURCE_DIR}/tools/testdata/stray-paren.js)
 
 # Runs the tool with the given arguments (and standard input from `input`, if
 # set) into status, out and err.
@@ -63,8 +63,9 @@ elseif(CASE STREQUAL "SyntaxErrorPrintsTheExcerpt")
     run_tool(check ${broken})
     expect("status" "${status}" 1)
     expect("stdout" "${out}" "")
-    expect_contains("stderr" "${err}" "${broken}: syntax error:\n")
-    expect_contains("stderr" "${err}" "if (total > 1 {")
+    # The excerpt starts at the line feed before the offending line, as that
+    # line is shorter than the 20 bytes the engine steps back.
+    expect("stderr" "${err}" "${broken}: syntax error:\ntotal = total + 1);\ndocument.write(total);\n")
 
 elseif(CASE STREQUAL "MissingFileIsAnInputError")
     run_tool(check ${WORK_DIR}/no-such-script.js)

@@ -154,11 +154,14 @@ int checkCommand(const char* path)
             status = kExitParsed;
             break;
         case CheckResult::SyntaxError: {
-            // The excerpt runs to the end of the text it was cut from and may
-            // hold several lines; a final line feed is added when it has none.
+            // The excerpt starts up to 20 bytes before the point where parsing
+            // stopped, or at the line feed that begins its line, and runs to the
+            // end of the text (at most 1024 bytes). It is printed as it is, on
+            // the lines after the file's name.
             const std::string& excerpt = g_errors.message;
-            const char* lineEnd = excerpt.empty() || excerpt.back() != '\n' ? "\n" : "";
-            std::fprintf(stderr, "%s: syntax error:\n%s%s", path, excerpt.c_str(), lineEnd);
+            const char* lineStart = !excerpt.empty() && excerpt.front() == '\n' ? "" : "\n";
+            const char* lineEnd = !excerpt.empty() && excerpt.back() == '\n' ? "" : "\n";
+            std::fprintf(stderr, "%s: syntax error:%s%s%s", path, lineStart, excerpt.c_str(), lineEnd);
             status = kExitSyntaxError;
             break;
         }

@@ -20,6 +20,7 @@ class StringValue;
 class BooleanValue;
 class NullValue;
 class UndefinedValue;
+class ReferenceHolder;
 } // namespace values
 namespace objects {
 class ClassObject;
@@ -89,6 +90,9 @@ struct Engine {
     // cascade are queued here and drained by one loop instead of recursing.
     values::ScriptValue* pendingRelease = nullptr;
     bool drainingReleases = false;
+
+    // Every live object and function, so that tear-down frees them all.
+    values::ReferenceHolder* referenceHolders = nullptr;
 
     char numberText[kNumberTextSize] = {};
     char dateText[kDateTextSize] = {};

@@ -6,6 +6,7 @@
 #include "objects/FunctionObject.h"
 #include "util/ListLink.h"
 #include "util/Memory.h"
+#include "values/ReferenceHolder.h"
 #include "values/SharedValues.h"
 
 using namespace zeljs;
@@ -38,19 +39,16 @@ bool createNativeFunctions(Engine& state)
     return true;
 }
 
-// Deleted straight through their destructors, whatever counts scripts still hold.
-void destroyNativeFunctions(Engine& state)
+// The native functions and class objects are deleted with every other object
+// and function by destroyAllReferenceHolders; only their slots are left to clear.
+void forgetNativeFunctions(Engine& state)
 {
     for (int index = 0; index < kConstructorCount; ++index) {
-        delete state.constructorFunctions[index];
         state.constructorFunctions[index] = nullptr;
-        delete state.classObjects[index];
         state.classObjects[index] = nullptr;
     }
-    for (int index = 0; index < kMethodCount; ++index) {
-        delete state.methodFunctions[index];
+    for (int index = 0; index < kMethodCount; ++index)
         state.methodFunctions[index] = nullptr;
-    }
 }
 
 // Deletes whatever part of the engine's state exists, whatever the counts still
@@ -65,7 +63,11 @@ void tearDown(Engine& state)
     }
     delete state.nativeBody;
     state.nativeBody = nullptr;
-    destroyNativeFunctions(state);
+    // Every object and function goes, the engine's own and those that scripts,
+    // contexts or the host still hold (reference cycles included): pointers to
+    // them are invalid afterwards, as the shared values are.
+    values::destroyAllReferenceHolders();
+    forgetNativeFunctions(state);
     // The shared values go after everything that may still hold them: deleting
     // a function or class object gives back its references, and a reference
     // given back to a deleted value would write freed memory.

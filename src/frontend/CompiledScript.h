@@ -45,6 +45,9 @@ public:
     SyntaxNode* root = nullptr;    // the Root node; null once an arena tree is forgotten
     SyntaxNode* current = nullptr; // the parser's insertion point; null after a failed load
     TokenCode lastToken = Complete; // the previous token as the parser finally used it
+    // The token the next piece must start with, when a piece ended right after
+    // var, function, new or a function's name; 0 otherwise.
+    int16_t expectedToken = 0;
     bool isFunctionBody = false;   // return is allowed at top level
     JS_Word arena = 0;             // 0: heap nodes; otherwise the host's arena value
     bool treeReleased = false;     // the host deleted an arena script; its nodes are gone

@@ -21,6 +21,10 @@ enum class Placement : int16_t {
     Reject = BadCharacter,
 };
 
+// Whether the token about to be placed starts an operand (a name, a literal, a
+// prefix operator, a paren) rather than a statement or a separator.
+enum class Operand { Expected, NotExpected };
+
 constexpr int kNoToken = 0;
 
 // Placement and completeness only ever compare child counts with small
@@ -85,8 +89,9 @@ bool takesOperandBelow(const SyntaxNode* node, int op)
 
 // Whether the next token goes under node (Stay), node is finished (Climb), or
 // the token cannot follow here at all (Reject).
-Placement placementRule(const SyntaxNode* node, bool operandExpected, int next)
+Placement placementRule(const SyntaxNode* node, Operand operand, int next)
 {
+    const bool operandExpected = operand == Operand::Expected;
     const int kind = node->kind();
     if (isBinaryOperator(kind) || isAssignmentOperator(kind)) {
         if (childCount(node) != 1)
@@ -242,9 +247,9 @@ private:
     Action statementKeyword(TokenCode token);
     Action inKeyword();
 
-    bool climbToPlace(bool operandExpected, int next);
+    bool climbToPlace(Operand operand, int next);
     bool findUpdateTarget();
-    bool climbAsOperator(bool stopAtConditional);
+    bool climbAsOperator();
     void detach(SyntaxNode* node);
     [[nodiscard]] bool appendEmptyTo(SyntaxNode* parent);
     [[nodiscard]] bool append(TokenCode token);
@@ -270,15 +275,22 @@ int Parser::run()
     // A script whose load failed keeps a tree in an unknown state.
     if (!current())
         return kSyntaxErrorCode;
+    m_expected = m_script->expectedToken;
+    m_script->expectedToken = kNoToken;
 
     while (true) {
         m_detached = nullptr;
         m_text = TokenText{};
         const TokenCode token = scanToken(m_cursor, m_end, m_moreInput, &m_text);
 
-        // Before the end-of-input test: input ending (or a comment) right after
-        // var, function, new or a function's name is an error.
+        // Before the end-of-input test: the text ending (or a comment) right
+        // after var, function, new or a function's name is an error. A piece
+        // ending there is not: the next piece must then start with the token.
         if (m_expected != kNoToken) {
+            if (token == NeedMoreInput && m_moreInput) {
+                m_script->expectedToken = static_cast<int16_t>(m_expected);
+                return NeedMoreInput;
+            }
             if (token != m_expected)
                 return syntaxError();
             m_expected = kNoToken;
@@ -345,7 +357,7 @@ Parser::Action Parser::act(TokenCode token)
         return semicolon();
     case LeftBrace:
         m_kind = Block;
-        return climbToPlace(false, Block) ? Action::Append : Action::Error;
+        return climbToPlace(Operand::NotExpected, Block) ? Action::Append : Action::Error;
     case RightBrace:
         return rightBrace();
     case Break:
@@ -373,7 +385,7 @@ Parser::Action Parser::act(TokenCode token)
 // A name directly under a function is its name: the parameter list must follow.
 Parser::Action Parser::operandToken(TokenCode token)
 {
-    if (!climbToPlace(true, token))
+    if (!climbToPlace(Operand::Expected, token))
         return Action::Error;
     if (token == Identifier && current()->kind() == Function)
         m_expected = LeftParen;
@@ -386,7 +398,7 @@ Parser::Action Parser::operandToken(TokenCode token)
 // being buried under the finished expression's last leaf.
 Parser::Action Parser::prefixOperator(TokenCode token)
 {
-    if (!climbToPlace(true, token))
+    if (!climbToPlace(Operand::Expected, token))
         return Action::Error;
     if (token == New)
         m_expected = Identifier;
@@ -395,10 +407,11 @@ Parser::Action Parser::prefixOperator(TokenCode token)
 
 // Climbs from current, at least one step, to the node that takes the operator
 // about to be made (m_kind) as a child: it stops at a Call, at a Conditional
-// when stopAtConditional, or where takesOperandBelow holds. Then the last child
+// (binary operators only), or where takesOperandBelow holds. Then the last child
 // of that node is taken out to become the operator's left operand.
-bool Parser::climbAsOperator(bool stopAtConditional)
+bool Parser::climbAsOperator()
 {
+    const bool stopAtConditional = m_kind != PostIncrement && m_kind != PostDecrement;
     SyntaxNode* node = current();
     do {
         node = node->parentNode();
@@ -419,11 +432,11 @@ Parser::Action Parser::infixOperator(TokenCode token)
     if (token == Negate)
         m_kind = Subtract;
     if (isCompleteOperand(current()))
-        return climbAsOperator(true) ? Action::Append : Action::Error;
+        return climbAsOperator() ? Action::Append : Action::Error;
     if (token != Negate)
         return Action::Error;
     m_kind = Negate;
-    return climbToPlace(true, Negate) ? Action::Append : Action::Error;
+    return climbToPlace(Operand::Expected, Negate) ? Action::Append : Action::Error;
 }
 
 // Walks up from current through an unbroken run of possible update targets
@@ -449,9 +462,9 @@ Parser::Action Parser::increment(TokenCode token)
 {
     if (current()->kind() == Identifier || findUpdateTarget()) {
         m_kind = token == PreIncrement ? PostIncrement : PostDecrement;
-        return climbAsOperator(false) ? Action::Append : Action::Error;
+        return climbAsOperator() ? Action::Append : Action::Error;
     }
-    return climbToPlace(true, token) ? Action::Append : Action::Error;
+    return climbToPlace(Operand::Expected, token) ? Action::Append : Action::Error;
 }
 
 // call -> callee "(" arguments ")";  params -> function name "(" names ")";
@@ -479,9 +492,10 @@ Parser::Action Parser::leftParen()
         m_kind = Call;
         return Action::Append;
     }
-    return climbToPlace(true, LeftParen) ? Action::Append : Action::Error;
+    return climbToPlace(Operand::Expected, LeftParen) ? Action::Append : Action::Error;
 }
 
+// call -> callee "(" arguments ")";  group -> "(" expression ")"
 // Closes a call (the call stays current, so that .member or another operator
 // can follow), or dissolves a paren: its children move, in order, into its parent.
 Parser::Action Parser::rightParen()
@@ -558,7 +572,7 @@ Parser::Action Parser::comma()
     SyntaxNode* node = current();
     Placement answer = Placement::Stay;
     while (node) {
-        answer = placementRule(node, false, Comma);
+        answer = placementRule(node, Operand::NotExpected, Comma);
         if (answer != Placement::Climb)
             break;
         node = node->parentNode();
@@ -611,6 +625,7 @@ Parser::Action Parser::memberAccess()
     return Action::Append;
 }
 
+// index -> object "[" expression "]": the bracket becomes the Index.
 Parser::Action Parser::rightBracket()
 {
     SyntaxNode* node = current();
@@ -642,9 +657,10 @@ Parser::Action Parser::question()
     return Action::Append;
 }
 
+// conditional -> test "?" expression ":" expression
 Parser::Action Parser::colon()
 {
-    if (!climbToPlace(true, Colon) || current()->kind() != Conditional)
+    if (!climbToPlace(Operand::Expected, Colon) || current()->kind() != Conditional)
         return Action::Error;
     return Action::Next;
 }
@@ -662,7 +678,7 @@ Parser::Action Parser::semicolon()
     }
     Placement answer = Placement::Stay;
     while (node) {
-        answer = placementRule(node, true, Semicolon);
+        answer = placementRule(node, Operand::Expected, Semicolon);
         if (answer != Placement::Climb)
             break;
         node = node->parentNode();
@@ -682,6 +698,7 @@ Parser::Action Parser::semicolon()
     return Action::Next;
 }
 
+// block -> "{" statements "}": the statement owning the block may go on (else).
 Parser::Action Parser::rightBrace()
 {
     SyntaxNode* node = current();
@@ -697,7 +714,7 @@ Parser::Action Parser::rightBrace()
 //            | function name (params) block | else statement | return [expr] | var names
 Parser::Action Parser::statementKeyword(TokenCode token)
 {
-    if (!climbToPlace(false, token))
+    if (!climbToPlace(Operand::NotExpected, token))
         return Action::Error;
     switch (token) {
     case Break:
@@ -729,12 +746,12 @@ Parser::Action Parser::inKeyword()
     return Action::Next;
 }
 
-bool Parser::climbToPlace(bool operandExpected, int next)
+bool Parser::climbToPlace(Operand operand, int next)
 {
     Placement answer = Placement::Stay;
     SyntaxNode*& node = current();
     while (node) {
-        answer = placementRule(node, operandExpected, next);
+        answer = placementRule(node, operand, next);
         if (answer != Placement::Climb)
             break;
         node = node->parentNode();

@@ -23,9 +23,9 @@ namespace zeljs::frontend {
 //   answering null), which ends loading quietly with no report and no leak.
 //   The tree keeps what was built; a script whose load failed stays failed, and
 //   later calls answer 1000 at once, consuming and reporting nothing.
-// A split right after var, function, new or a function's name is a syntax error:
-// the keyword's expected follower is checked against whatever token comes next,
-// the end of a piece or a comment included.
+// After var, function and new the next token must be a name, and after a
+// function's name "(": a comment there, or the end of the whole text, is a syntax
+// error, while the end of a piece carries the expectation over to the next call.
 [[nodiscard]] int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput);
 
 // A node for the script: on the heap (a copy of the text) when the script has no

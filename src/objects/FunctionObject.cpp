@@ -2,6 +2,8 @@
 #include "objects/FunctionObject.h"
 
 #include "api/Engine.h"
+#include "frontend/CompiledScript.h"
+#include "frontend/Parser.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "objects/ClassObject.h"
@@ -24,14 +26,20 @@ constexpr int kPrintedNameLimit = 1006;
 static_assert(sizeof("function ") - 1 + kPrintedNameLimit + sizeof("() {...}") == kFunctionTextSize,
               "the printed form of a function with the longest kept name fills the function-text buffer");
 
-void retainScript(CompiledScript*) {}
-void releaseScript(CompiledScript*) {}
-bool scriptTreeReleased(const CompiledScript*) { return false; }
-
-// A node for the tree of script (null: a heap node of no script's tree).
-SyntaxNode* makeTreeNode(CompiledScript*, int kind, const char* text)
+// A node for the tree of script: from its arena when it has one. A declaration
+// without a script is a heap tree.
+SyntaxNode* makeTreeNode(CompiledScript* script, int kind, const char* text)
 {
-    return SyntaxNode::create(kind, text, text ? std::strlen(text) : 0);
+    const std::size_t length = text ? std::strlen(text) : 0;
+    return script ? frontend::makeNode(script, kind, text, length) : SyntaxNode::create(kind, text, length);
+}
+
+// Gives back a node that makeTreeNode made and that never entered the tree.
+// Arena memory is the host's and goes with the arena.
+void discardTreeNode(CompiledScript* script, SyntaxNode* node)
+{
+    if (!script || script->arena == 0)
+        delete node;
 }
 
 } // namespace
@@ -66,12 +74,24 @@ FunctionObject* FunctionObject::createNativeFunction(int32_t nativeId, ObjectVal
     return new (std::nothrow) FunctionObject(nativeId, nullptr, homeObject);
 }
 
-FunctionObject::~FunctionObject()
+FunctionObject::~FunctionObject() { FunctionObject::releaseReferences(); }
+
+void FunctionObject::releaseReferences()
 {
-    values::dropRef(m_prototypeObject);
-    values::dropRef(m_ownProperties);
-    values::dropRef(m_homeObject);
-    releaseScript(m_script);
+    ObjectValue* prototype = m_prototypeObject;
+    ObjectValue* ownProperties = m_ownProperties;
+    ObjectValue* homeObject = m_homeObject;
+    frontend::CompiledScript* script = m_script;
+    m_prototypeObject = nullptr;
+    m_ownProperties = nullptr;
+    m_homeObject = nullptr;
+    m_script = nullptr;
+    m_declaration = nullptr;
+    values::dropRef(prototype);
+    values::dropRef(ownProperties);
+    values::dropRef(homeObject);
+    if (script)
+        script->release();
 }
 
 const char* FunctionObject::toText()
@@ -126,9 +146,9 @@ ObjectValue* FunctionObject::functionPrototype() const
 void FunctionObject::setPrototypeObject(ObjectValue* prototype) { values::assignRef(m_prototypeObject, prototype); }
 
 // Parameters live in the declaration's second child. A declaration without
-// parameters has none there (Empty, or the body itself for a function compiled
-// from text), and one with a single parameter has a lone Identifier; both are
-// turned into a List first, so that the tree keeps the shape the evaluator reads.
+// parameters has Empty there, or nothing (a function compiled from text has only
+// its name and body), and one with a single parameter a lone Identifier; each
+// becomes a List first, so that the tree keeps the shape the evaluator reads.
 bool FunctionObject::addParameter(const char* name)
 {
     if (!m_declaration || !treeAvailable())
@@ -136,22 +156,23 @@ bool FunctionObject::addParameter(const char* name)
     SyntaxNode* functionName = m_declaration->firstChildNode();
     if (!functionName)
         return false;
+    // The slot holds an Identifier, a List or Empty; anything else there is the
+    // body, and the new List goes in front of it.
+    SyntaxNode* second = functionName->nextSiblingNode();
+    const bool hasParameterSlot = second && second != m_declaration->lastChildNode() &&
+                                  (second->kind() == frontend::Identifier || second->kind() == frontend::List ||
+                                   second->kind() == frontend::Empty);
+    const bool needsList = !hasParameterSlot || second->kind() == frontend::Identifier;
+
+    // Everything is made before the tree changes, so a failure leaves it as it was.
     SyntaxNode* parameter = makeTreeNode(m_script, frontend::Identifier, name ? name : "");
     if (!parameter)
         return false;
-
-    SyntaxNode* second = functionName->nextSiblingNode();
-    SyntaxNode* list = nullptr;
-    const bool hasParameterSlot = m_declaration->childCount() == 3;
-    if (hasParameterSlot && second->kind() == frontend::List) {
-        list = second;
-    } else if (hasParameterSlot && second->kind() == frontend::Empty) {
-        second->setKind(frontend::List);
-        list = second;
-    } else {
+    SyntaxNode* list = second;
+    if (needsList) {
         list = makeTreeNode(m_script, frontend::List, nullptr);
         if (!list) {
-            delete parameter;
+            discardTreeNode(m_script, parameter);
             return false;
         }
         list->insertAfterSibling(functionName);
@@ -160,21 +181,25 @@ bool FunctionObject::addParameter(const char* name)
             second->detach();
             second->appendTo(list);
         }
+    } else if (second->kind() == frontend::Empty) {
+        second->setKind(frontend::List);
     }
     parameter->appendTo(list);
     return true;
 }
 
-bool FunctionObject::treeAvailable() const { return !m_script || !scriptTreeReleased(m_script); }
+bool FunctionObject::treeAvailable() const { return !m_script || !m_script->treeReleased; }
 
 void FunctionObject::setScript(CompiledScript* script)
 {
     if (script == m_script)
         return;
-    retainScript(script);
+    if (script)
+        script->retain();
     CompiledScript* old = m_script;
     m_script = script;
-    releaseScript(old);
+    if (old)
+        old->release();
 }
 
 void FunctionObject::setHomeObject(ObjectValue* homeObject) { values::assignRef(m_homeObject, homeObject); }
@@ -201,17 +226,46 @@ SyntaxNode* HandlerFunction::body()
         return nullptr;
     if (SyntaxNode* declared = declaration())
         return declared->lastChildNode();
-    return nullptr;
+    SyntaxNode* root = script() ? script()->root : nullptr;
+    if (!root)
+        return nullptr;
+    return root->kind() == frontend::Function ? root->lastChildNode() : root;
 }
 
-SourceFunction* compileSourceFunction(const char*, ObjectValue* homeObject)
+// The script's root is relabelled Function and a Block opened under it, so the
+// body text is parsed into the Block; once the text loaded completely, an
+// Identifier with the empty name goes in front as the function's name and the
+// root becomes the declaration. Text that closes the Block and goes on after it
+// ("return 1; } g()") is not a function body: the function gets none, as for a
+// syntax error, instead of running whatever ended up last under the root.
+SourceFunction* compileSourceFunction(const char* bodyText, ObjectValue* homeObject)
 {
     auto* function = new (std::nothrow) SourceFunction;
     if (!function)
         return nullptr;
-    if (!function->makeScriptObjects()) {
+    CompiledScript* script = function->makeScriptObjects() ? CompiledScript::create(0, true) : nullptr;
+    if (!script) {
         delete function;
         return nullptr;
+    }
+    function->setScript(script);
+    SyntaxNode* root = script->root;
+    root->setKind(frontend::Function);
+    if (!frontend::appendStatementNode(script, frontend::Block)) {
+        delete function;
+        return nullptr;
+    }
+    const char* text = bodyText ? bodyText : "";
+    const char* cursor = text;
+    if (frontend::loadSource(script, &cursor, text + std::strlen(text), false) == frontend::Complete &&
+        root->childCount() == 1) {
+        SyntaxNode* name = frontend::makeNode(script, frontend::Identifier, "", 0);
+        if (!name) {
+            delete function;
+            return nullptr;
+        }
+        name->insertBeforeSibling(root->firstChildNode());
+        function->setDeclaration(root);
     }
     function->setHomeObject(homeObject);
     return function;

@@ -1,7 +1,7 @@
 // Function values: script and native functions, functions compiled from text, and event handlers.
 #pragma once
 
-#include "values/ScriptValue.h"
+#include "values/ReferenceHolder.h"
 
 #include <cstdint>
 
@@ -37,7 +37,7 @@ class FunctionObject;
 // The function counts its prototype object, its own-property object and its
 // home object (the global object it runs against), and holds one count of its
 // script; all four are given back when it is destroyed.
-class FunctionObject : public values::ScriptValue {
+class FunctionObject : public values::ReferenceHolder {
 public:
     // A script function for declaration in script, running against homeObject
     // (each may be null), with a new empty prototype object and own-property
@@ -49,6 +49,9 @@ public:
     [[nodiscard]] static FunctionObject* createNativeFunction(int32_t nativeId, ObjectValue* homeObject);
 
     ~FunctionObject() override;
+
+    // Gives back the prototype, the own properties, the home object and the script.
+    void releaseReferences() override;
 
     // A script function with a name prints as "function f() {...}" (without its
     // parameters), in the engine's one function-text buffer until the next
@@ -115,7 +118,8 @@ private:
 // root, relabelled Function, is its declaration: an Identifier with the empty
 // name, the parameter List once addParameter made one, and the body Block.
 class SourceFunction final : public FunctionObject {
-public:
+private:
+    // Made only by compileSourceFunction.
     SourceFunction() : FunctionObject(0, nullptr, nullptr) {}
 
     friend SourceFunction* compileSourceFunction(const char* bodyText, ObjectValue* homeObject);

@@ -4,14 +4,14 @@
 #include "api/Engine.h"
 #include "frontend/TokenCode.h"
 #include "objects/FunctionObject.h"
+#include "values/BooleanValue.h"
+#include "values/NullValue.h"
 #include "values/NumberConversion.h"
 #include "values/NumberValue.h"
 #include "values/PredefinedNames.h"
 #include "values/SharedValues.h"
 #include "values/StringValue.h"
 #include "values/ValueAssignment.h"
-#include "values/BooleanValue.h"
-#include "values/NullValue.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -98,13 +98,19 @@ ObjectValue::ObjectValue(FunctionObject* constructor, ObjectValue* arguments)
         construct(constructor->nativeId(), arguments);
 }
 
-ObjectValue::~ObjectValue()
+ObjectValue::~ObjectValue() { ObjectValue::releaseReferences(); }
+
+void ObjectValue::releaseReferences()
 {
     // Each record gives back its value's count as it is deleted; values whose
     // last count goes are queued by the protocol, not destroyed here.
     m_properties.deleteAll();
-    values::dropRef(m_constructorFunction);
-    values::dropRef(m_internalValue);
+    FunctionObject* constructor = m_constructorFunction;
+    values::ScriptValue* internal = m_internalValue;
+    m_constructorFunction = nullptr;
+    m_internalValue = nullptr;
+    values::dropRef(constructor);
+    values::dropRef(internal);
 }
 
 const char* ObjectValue::toText()

@@ -3,6 +3,7 @@
 
 #include "util/ListLink.h"
 #include "values/PropertyRecord.h"
+#include "values/ReferenceHolder.h"
 #include "values/ScriptValue.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class FunctionObject;
 // constructor. All three are given back through the reference protocol when the
 // object is destroyed, so a chain of objects holding each other is released by
 // the protocol's queue and never by nested destructors.
-class ObjectValue : public values::ScriptValue {
+class ObjectValue : public values::ReferenceHolder {
 public:
     // An empty object with no internal value and no constructor.
     ObjectValue() = default;
@@ -33,6 +34,9 @@ public:
     // above 2000 then initialises it through construct.
     ObjectValue(FunctionObject* constructor, ObjectValue* arguments);
     ~ObjectValue() override;
+
+    // Gives back the records, the internal value and the constructor.
+    void releaseReferences() override;
 
     // Value operations.
     int toBoolean() override { return 1; }

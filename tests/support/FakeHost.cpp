@@ -2,6 +2,7 @@
 #include "support/FakeHost.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace zeljs::testing {
 
@@ -9,15 +10,52 @@ namespace {
 
 FakeHost* g_current = nullptr;
 
-int JS_CALL getProperty(JS_Handle, int, int, const char**, int*, int*) { return 3; }
-JS_Value* JS_CALL getObjectProperty(JS_Handle, int, int) { return nullptr; }
-const char* JS_CALL putProperty(JS_Handle, int, int, const char* text, JS_Value*, int) { return text; }
-JS_Word JS_CALL callHost(JS_Handle, JS_Handle, int, JS_Value*, JS_Word*, JS_Word*) { return 0; }
+int JS_CALL getProperty(JS_Handle handle, int nameId, int classCode, const char** text, int* integer, int* truth)
+{
+    FakeHost& host = FakeHost::current();
+    host.reads.push_back({handle, nameId, classCode});
+    auto found = host.properties.find({handle, nameId});
+    if (found == host.properties.end())
+        return 3;
+    const PropertyAnswer& answer = found->second;
+    *text = answer.text.c_str();
+    *integer = answer.integer;
+    *truth = answer.truth;
+    return answer.kind;
+}
+
+JS_Value* JS_CALL getObjectProperty(JS_Handle handle, int nameId, int classCode)
+{
+    FakeHost& host = FakeHost::current();
+    host.objectReads.push_back({handle, nameId, classCode});
+    auto found = host.objectProperties.find({handle, nameId});
+    return found == host.objectProperties.end() ? nullptr : found->second;
+}
+
+const char* JS_CALL putProperty(JS_Handle handle, int nameId, int classCode, const char* text, JS_Value* object,
+                                int operatorCode)
+{
+    FakeHost& host = FakeHost::current();
+    host.writes.push_back({handle, nameId, classCode, text != nullptr, text ? text : "", object, operatorCode});
+    if (host.answerWithText)
+        return text;
+    return host.putAnswer.c_str();
+}
+
+JS_Word JS_CALL callHost(JS_Handle handle, JS_Handle second, int nativeId, JS_Value* arguments, JS_Word* out1,
+                         JS_Word* out2)
+{
+    FakeHost& host = FakeHost::current();
+    host.hostCalls.push_back({handle, second, nativeId, arguments});
+    return host.onCallHost ? host.onCallHost(host.hostCalls.back(), out1, out2) : 0;
+}
 
 void* JS_CALL allocNode(JS_Word arena, uint32_t size)
 {
     FakeHost& host = FakeHost::current();
     host.arenaRequests.emplace_back(arena, size);
+    if (host.failArenaFrom != 0 && host.arenaRequests.size() >= host.failArenaFrom)
+        return nullptr;
     void* block = std::calloc(1, size);
     host.arenaBlocks.push_back(block);
     return block;
@@ -25,7 +63,13 @@ void* JS_CALL allocNode(JS_Word arena, uint32_t size)
 
 void JS_CALL reportError(JS_Handle handle, int code, const char* message)
 {
-    FakeHost::current().reports.push_back({handle, code, message ? message : ""});
+    FakeHost& host = FakeHost::current();
+    host.reports.push_back({handle, code, message ? message : ""});
+    if (host.onReport) {
+        // A copy: the hook may cause further reports, which move the vector.
+        const ErrorReport report = host.reports.back();
+        host.onReport(report);
+    }
 }
 
 } // namespace
@@ -45,6 +89,12 @@ FakeHost::~FakeHost()
 }
 
 FakeHost& FakeHost::current() { return *g_current; }
+
+void FakeHost::poisonArena()
+{
+    for (std::size_t i = 0; i < arenaBlocks.size(); ++i)
+        std::memset(arenaBlocks[i], 0xA5, arenaRequests[i].second);
+}
 
 JS_Script* FakeHost::load(const std::string& source, int* code)
 {

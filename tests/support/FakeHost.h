@@ -4,7 +4,10 @@
 #include "zeljs32.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeljs::testing {
@@ -13,6 +16,38 @@ struct ErrorReport {
     JS_Handle handle;
     int code;
     std::string message;
+};
+
+// What callback 1 answers for one (handle, nameId): kind 0 text, 1 integer,
+// 2 truth, anything else null.
+struct PropertyAnswer {
+    int kind = 3;
+    std::string text;
+    int integer = 0;
+    int truth = 0;
+};
+
+struct PropertyRead {
+    JS_Handle handle;
+    int nameId;
+    int classCode;
+};
+
+struct PropertyWrite {
+    JS_Handle handle;
+    int nameId;
+    int classCode;
+    bool hasText;
+    std::string text;
+    JS_Value* object;
+    int operatorCode;
+};
+
+struct HostCall {
+    JS_Handle handle;
+    JS_Handle second;
+    int nativeId;
+    JS_Value* arguments;
 };
 
 // One live fake host at a time (the engine's callbacks are process-wide). The
@@ -27,10 +62,34 @@ public:
     static FakeHost& current();
 
     std::vector<ErrorReport> reports;
+    // Callback 6 also calls this (when set) with the report just recorded: a
+    // test can call back into the engine from inside a run.
+    std::function<void(const ErrorReport&)> onReport;
+
+    // Callback 1: answers by (handle, nameId); unknown pairs answer null (kind 3).
+    std::map<std::pair<JS_Handle, int>, PropertyAnswer> properties;
+    std::vector<PropertyRead> reads;
+    // Callback 2: answers by (handle, nameId); unknown pairs answer null.
+    std::map<std::pair<JS_Handle, int>, JS_Value*> objectProperties;
+    std::vector<PropertyRead> objectReads;
+    // Callback 3: records the write and answers putAnswer (or the text written
+    // when answerWithText is set).
+    std::vector<PropertyWrite> writes;
+    bool answerWithText = true;
+    std::string putAnswer;
+    // Callback 4: records the call; onCallHost (when set) gives the result and may
+    // fill the out-words, otherwise the result is 0.
+    std::vector<HostCall> hostCalls;
+    std::function<JS_Word(const HostCall&, JS_Word* out1, JS_Word* out2)> onCallHost;
 
     // Arena memory handed out through callback 5, freed when the host goes.
     std::vector<std::pair<JS_Word, uint32_t>> arenaRequests;
     std::vector<void*> arenaBlocks;
+    // From this request on (1-based), callback 5 answers null; 0 never.
+    std::size_t failArenaFrom = 0;
+    // Overwrites every arena block handed out so far with garbage, as a host that
+    // reuses its arena memory does; the engine must not read it afterwards.
+    void poisonArena();
 
     // Loads the whole text into a new heap script; the result code goes to *code.
     JS_Script* load(const std::string& source, int* code);

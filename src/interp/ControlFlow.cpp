@@ -1,0 +1,309 @@
+// Branches and loops: if and the conditional expression, while, for, for-in, with.
+#include "interp/Handlers.h"
+
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Scope.h"
+#include "objects/FunctionObject.h"
+#include "objects/ObjectValue.h"
+#include "values/NullValue.h"
+
+namespace zeljs::interp {
+
+namespace {
+
+using frontend::SyntaxNode;
+using objects::ObjectValue;
+using values::ScriptValue;
+
+// The object a for-in loop or a with statement works on: an object as it is,
+// a function's own-property object (or its prototype when it has none).
+ObjectValue* scopeObject(ScriptValue* value)
+{
+    if (value && value->isFunction()) {
+        objects::FunctionObject* function = value->asFunction();
+        return function->ownProperties() ? function->ownProperties() : function->functionPrototype();
+    }
+    return asObject(value);
+}
+
+// The for-in loop's state object, held in operandC: "1" the object being
+// enumerated, "2" the current key, "3" unused (holds null).
+constexpr const char* kEnumeratedSlot = "1";
+constexpr const char* kKeySlot = "2";
+constexpr const char* kSpareSlot = "3";
+
+// The variable's name: a name, or the name a var declares; null for a member
+// or index variable, which is assigned through reference mode.
+const char* loopVariableName(const SyntaxNode* variable)
+{
+    if (variable->kind() == frontend::Identifier)
+        return variable->text();
+    if (variable->kind() == frontend::Var) {
+        const SyntaxNode* declared = variable->firstChildNode();
+        if (declared && declared->kind() == frontend::Identifier)
+            return declared->text();
+    }
+    return nullptr;
+}
+
+bool isMemberVariable(const SyntaxNode* variable)
+{
+    return variable->kind() == frontend::Member || variable->kind() == frontend::Index;
+}
+
+struct ForInParts {
+    const SyntaxNode* variable;
+    const SyntaxNode* object;
+    const SyntaxNode* statement;
+};
+
+ForInParts forInParts(const SyntaxNode* node)
+{
+    ForInParts parts{node->firstChildNode(), nullptr, nullptr};
+    if (parts.variable)
+        parts.object = parts.variable->nextSiblingNode();
+    if (parts.object)
+        parts.statement = parts.object->nextSiblingNode();
+    return parts;
+}
+
+// The loop body runs next; a loop without one ends with the last key.
+int runForInStatement(Evaluator& evaluator, const ForInParts& parts, ObjectValue* enumerated)
+{
+    if (parts.statement)
+        return evaluator.descend(parts.statement);
+    ScriptValue* last = enumerated->lastPropertyName();
+    return last ? evaluator.ascend(last) : evaluator.failHere();
+}
+
+// The statement completed (or the loop starts with a member variable): the
+// next key goes to the variable.
+int nextForInKey(Evaluator& evaluator, const ForInParts& parts)
+{
+    EvalFrame& frame = evaluator.frame();
+    ObjectValue* state = asObject(frame.operandC());
+    ObjectValue* enumerated = state ? asObject(state->getProperty(kEnumeratedSlot)) : nullptr;
+    ScriptValue* key = state ? state->getProperty(kKeySlot) : nullptr;
+    if (!enumerated || !key)
+        return evaluator.failHere();
+    HeldValue next(enumerated->nextPropertyName(key));
+    if (!next)
+        return evaluator.failHere();
+    if (next->isNull())
+        return evaluator.ascend(key);
+    if (!state->putProperty(kKeySlot, next.get(), frontend::Assign, 1))
+        return evaluator.failHere();
+    frame.clearOperands();
+    if (const char* name = loopVariableName(parts.variable)) {
+        if (!assignName(name, next.get(), frontend::Assign, frame, evaluator.context()))
+            return evaluator.failHere();
+        return runForInStatement(evaluator, parts, enumerated);
+    }
+    return evaluator.descend(parts.variable, 1);
+}
+
+// The object expression completed: build the state and assign the first key.
+int startForIn(Evaluator& evaluator, const ForInParts& parts)
+{
+    EvalFrame& frame = evaluator.frame();
+    ObjectValue* enumerated = scopeObject(frame.operandA());
+    if (!enumerated)
+        return evaluator.failHere();
+    ObjectValue* state = new (std::nothrow) ObjectValue;
+    if (!state)
+        return evaluator.failHere();
+    ScriptValue* null = engine().theNull;
+    if (!state->putProperty(kEnumeratedSlot, enumerated, frontend::Assign, 1) ||
+        !state->putProperty(kKeySlot, null, frontend::Assign, 1) ||
+        !state->putProperty(kSpareSlot, null, frontend::Assign, 1)) {
+        values::discardIfUnowned(state);
+        return evaluator.failHere();
+    }
+    frame.setOperandC(state);
+    frame.clearOperands();
+
+    const char* name = loopVariableName(parts.variable);
+    if (!name)
+        return nextForInKey(evaluator, parts);
+    HeldValue first(enumerated->nextPropertyName(nullptr));
+    if (!first)
+        return evaluator.failHere();
+    // An object without properties: the statement never runs and the
+    // variable is not assigned.
+    if (first->isNull())
+        return evaluator.ascend(first.get());
+    if (!state->putProperty(kKeySlot, first.get(), frontend::Assign, 1))
+        return evaluator.failHere();
+    ScriptValue* stored = nullptr;
+    if (frame.callee()) {
+        stored = declareLocal(name, first.get(), frontend::Assign, frame);
+    } else if (ObjectValue* global = evaluator.context().globalObject()) {
+        stored = global->putProperty(name, first.get(), frontend::Assign, 1);
+    }
+    if (!stored)
+        return evaluator.failHere();
+    return runForInStatement(evaluator, parts, enumerated);
+}
+
+// A member or index variable completed in reference mode: store the key.
+int storeForInKey(Evaluator& evaluator, const ForInParts& parts)
+{
+    EvalFrame& frame = evaluator.frame();
+    ObjectValue* state = asObject(frame.operandC());
+    ScriptValue* key = state ? state->getProperty(kKeySlot) : nullptr;
+    ObjectValue* enumerated = state ? asObject(state->getProperty(kEnumeratedSlot)) : nullptr;
+    ObjectValue* target = asObject(frame.operandA());
+    if (!key || !enumerated || !target)
+        return evaluator.failHere();
+    ScriptValue* stored = nullptr;
+    if (const SyntaxNode* name = frame.referenceName()) {
+        if (name->text())
+            stored = target->putProperty(name->text(), key, frontend::Assign, 1);
+    } else if (ScriptValue* index = frame.operandB()) {
+        stored = target->putPropertyByKey(index, key, frontend::Assign, 1);
+    }
+    if (!stored)
+        return evaluator.failHere();
+    frame.clearOperands();
+    return runForInStatement(evaluator, parts, enumerated);
+}
+
+} // namespace
+
+// if -> "if" "(" expr ")" statement ["else" statement]
+// conditional -> expr "?" expr ":" expr
+// The value is the branch's that ran; none when no branch ran. The Else node
+// is never entered itself: its statement is.
+int evaluateChoice(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* condition = node->firstChildNode();
+    if (evaluator.isFresh()) {
+        if (!condition)
+            return evaluator.failHere();
+        return evaluator.descend(condition);
+    }
+    if (evaluator.finishedChild() != condition)
+        return evaluator.ascend(frame.operandB());
+
+    ScriptValue* value = frame.operandA();
+    const SyntaxNode* consequent = condition->nextSiblingNode();
+    if (!value || !consequent)
+        return evaluator.failHere();
+    if (value->toBoolean())
+        return evaluator.descend(consequent);
+    const SyntaxNode* alternative = consequent->nextSiblingNode();
+    if (alternative && alternative->kind() == frontend::Else)
+        alternative = alternative->firstChildNode();
+    return evaluator.descend(alternative);
+}
+
+// while -> "while" "(" expr ")" statement
+// No value.
+int evaluateWhile(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* condition = evaluator.node()->firstChildNode();
+    if (evaluator.isFresh()) {
+        if (!condition)
+            return evaluator.failHere();
+        return evaluator.descend(condition);
+    }
+    if (evaluator.finishedChild() != condition) {
+        frame.clearOperands();
+        return evaluator.descend(condition);
+    }
+    ScriptValue* value = frame.operandA();
+    const SyntaxNode* statement = condition->nextSiblingNode();
+    if (!value || !statement)
+        return evaluator.failHere();
+    if (value->toBoolean())
+        return evaluator.descend(statement);
+    return evaluator.ascend(nullptr);
+}
+
+// for -> "for" "(" [expr] ";" [expr] ";" [expr] ")" [statement]
+// The value is the condition's value at the moment it was false (the value
+// itself, not a boolean). An omitted condition counts as true.
+int evaluateFor(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* init = evaluator.node()->firstChildNode();
+    const SyntaxNode* condition = init ? init->nextSiblingNode() : nullptr;
+    const SyntaxNode* update = condition ? condition->nextSiblingNode() : nullptr;
+    if (!update)
+        return evaluator.failHere();
+    const SyntaxNode* statement = update->nextSiblingNode();
+    const SyntaxNode* finished = evaluator.finishedChild();
+
+    if (evaluator.isFresh())
+        return evaluator.descend(init);
+    if (finished == init || finished == update) {
+        frame.clearOperands();
+        return evaluator.descend(condition);
+    }
+    if (finished == condition) {
+        ScriptValue* value = frame.operandA();
+        const bool omitted = condition->kind() == frontend::Empty;
+        if (!omitted) {
+            if (!value)
+                return evaluator.failHere();
+            if (!value->toBoolean())
+                return evaluator.ascend(value);
+        }
+        if (statement)
+            return evaluator.descend(statement);
+    }
+    frame.clearOperands();
+    return evaluator.descend(update);
+}
+
+// forin -> "for" "(" ["var"] variable "in" expr ")" statement
+// Visits the object's own properties in creation order, assigning each name
+// to the variable; properties added during the loop are visited too. The
+// value is the last key assigned, or null when there was none.
+int evaluateForIn(Evaluator& evaluator)
+{
+    const ForInParts parts = forInParts(evaluator.node());
+    if (evaluator.isFresh()) {
+        if (!parts.variable || !parts.object)
+            return evaluator.failHere();
+        if (!loopVariableName(parts.variable) && !isMemberVariable(parts.variable))
+            return evaluator.failHere();
+        return evaluator.descend(parts.object);
+    }
+    const SyntaxNode* finished = evaluator.finishedChild();
+    if (finished == parts.object)
+        return startForIn(evaluator, parts);
+    if (finished == parts.variable)
+        return storeForInKey(evaluator, parts);
+    return nextForInKey(evaluator, parts);
+}
+
+// with -> "with" "(" expr ")" statement
+// The statement runs with the object searched first for every name read in it
+// (not for names assigned). No value.
+int evaluateWith(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* objectExpression = evaluator.node()->firstChildNode();
+    if (evaluator.isFresh()) {
+        if (!objectExpression)
+            return evaluator.failHere();
+        return evaluator.descend(objectExpression);
+    }
+    if (evaluator.finishedChild() != objectExpression)
+        return evaluator.ascend(nullptr);
+    const SyntaxNode* statement = objectExpression->nextSiblingNode();
+    ObjectValue* object = scopeObject(frame.operandA());
+    if (!statement || !object)
+        return evaluator.failHere();
+    FrameFields fields = evaluator.inheritedFields();
+    fields.withObject = object;
+    return evaluator.descendWith(statement, fields);
+}
+
+} // namespace zeljs::interp

@@ -1,0 +1,274 @@
+// Member access: "." and bracketed reads, their reference mode, and the primitive wrappers.
+#include "interp/Handlers.h"
+
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Scope.h"
+#include "objects/ClassObject.h"
+#include "objects/FunctionObject.h"
+#include "objects/ObjectValue.h"
+#include "values/NullValue.h"
+#include "values/NumberConversion.h"
+#include "values/StringValue.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace zeljs::interp {
+
+namespace {
+
+using frontend::SyntaxNode;
+using objects::FunctionObject;
+using objects::ObjectValue;
+using values::ScriptValue;
+
+// Radio buttons of one name answer as a group object of this class; a numeric
+// index into an object that lists the group several times picks the button.
+constexpr int kRadioGroupClassCode = 33;
+
+// A key written in the source (a name, a string or a number literal) is used
+// as written, without evaluating anything.
+bool isDirectKey(const SyntaxNode* member)
+{
+    const int kind = member->kind();
+    return kind == frontend::Identifier || kind == frontend::String || frontend::isNumberKind(kind);
+}
+
+// The number of argument records of the running call (0 outside calls).
+int32_t argumentCount(const EvalFrame& frame)
+{
+    ObjectValue* arguments = frame.arguments();
+    if (!arguments)
+        return 0;
+    int32_t count = 0;
+    for (values::PropertyRecord* record = arguments->firstProperty(); record;
+         record = ObjectValue::nextProperty(record))
+        ++count;
+    return count;
+}
+
+// A member read on a function (outside its own body): its own properties
+// first, then its prototype. The holder is where the member was found, or the
+// own-properties object (possibly null) when it was found nowhere.
+struct FunctionSearch {
+    ObjectValue* holder = nullptr;
+    ScriptValue* found = nullptr;
+};
+
+template <typename Lookup>
+FunctionSearch searchFunction(FunctionObject* function, ObjectValue* prototype, Lookup lookup)
+{
+    ObjectValue* own = function->ownProperties();
+    FunctionSearch search;
+    search.holder = own ? own : prototype;
+    while (search.holder) {
+        search.found = lookup(search.holder);
+        if (search.found)
+            break;
+        if (search.holder == prototype) {
+            search.holder = own;
+            break;
+        }
+        search.holder = prototype;
+    }
+    return search;
+}
+
+// The member of a radio group a numeric index selects: the group's element at
+// the position of the holder's matching record among the records holding the
+// same group.
+ScriptValue* resolveRadioGroup(ObjectValue* holder, ScriptValue* key, ScriptValue* found)
+{
+    if (!key->isNumber() || !found || !found->isClassObject())
+        return found;
+    auto* group = static_cast<objects::ClassObject*>(found);
+    if (group->classCode() != kRadioGroupClassCode)
+        return found;
+    values::PropertyRecord* element = group->propertyAt(holder->countEarlierSameValue());
+    return element ? element->value() : nullptr;
+}
+
+ScriptValue* orNull(ScriptValue* value) { return value ? value : engine().theNull; }
+
+// Step after the base: the member written directly in the source.
+int readDirectMember(Evaluator& evaluator, const SyntaxNode* member, ScriptValue* base, FunctionObject* function,
+                     ObjectValue* prototype, ObjectValue* object)
+{
+    EvalFrame& frame = evaluator.frame();
+    const bool keyed = evaluator.node()->kind() == frontend::Index && member->kind() == frontend::Identifier;
+    const char* text = member->text();
+    if (!text)
+        return evaluator.failHere();
+
+    // A bracketed name is evaluated: its value is the key.
+    HeldValue key(keyed ? lookupName(text, frame, evaluator.context()) : nullptr);
+    auto lookup = [&](ObjectValue* holder) {
+        return keyed ? holder->getPropertyByKey(key.get()) : holder->getProperty(text);
+    };
+
+    ObjectValue* holder = object;
+    ScriptValue* found = nullptr;
+    if (!object) {
+        FunctionSearch search = searchFunction(function, prototype, lookup);
+        holder = search.holder;
+        found = search.found;
+    }
+
+    if (frame.wantReference()) {
+        EvalFrame* parent = frame.below();
+        if (!parent)
+            return evaluator.failHere();
+        ScriptValue* target = holder ? static_cast<ScriptValue*>(holder) : base;
+        if (keyed) {
+            parent->pushOperand(target);
+            return evaluator.ascend(key.get());
+        }
+        frame.setReferenceName(member);
+        parent->pushOperand(target);
+        return evaluator.ascend(nullptr);
+    }
+
+    if (!holder)
+        return evaluator.failHere();
+    if (!found)
+        found = lookup(holder);
+    if (keyed)
+        found = resolveRadioGroup(holder, key.get(), found);
+    return evaluator.ascend(orNull(found));
+}
+
+// The base completed: find the object the member belongs to.
+int baseCompleted(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* member = node->firstChildNode()->nextSiblingNode();
+    const bool isIndex = node->kind() == frontend::Index;
+    ScriptValue* base = frame.operandA();
+    if (!base)
+        return evaluator.failHere();
+
+    ObjectValue* object = nullptr;
+    FunctionObject* function = nullptr;
+    ObjectValue* prototype = nullptr;
+    if (base->isObject()) {
+        object = asObject(base);
+    } else if (base->isString() || base->isNumber() || base->isBoolean()) {
+        ObjectValue* wrapper = makePrimitiveWrapper(evaluator, base);
+        if (!wrapper)
+            return evaluator.failHere();
+        frame.setOperandA(wrapper);
+        base = wrapper;
+        object = wrapper;
+    } else if (base->isFunction()) {
+        function = base->asFunction();
+        prototype = function->functionPrototype();
+        // Inside its own body a function's members are the call's arguments.
+        if (frame.callee() == function && frame.arguments())
+            object = frame.arguments();
+        if (!isIndex && member && member->kind() == frontend::Identifier && member->text()) {
+            const char* name = member->text();
+            if (prototype && std::strcmp(name, "prototype") == 0)
+                return evaluator.ascend(prototype);
+            if (std::strcmp(name, "arguments") == 0)
+                return evaluator.ascend(base);
+            if (std::strcmp(name, "length") == 0) {
+                ScriptValue* count = makeNumber(argumentCount(frame));
+                return count ? evaluator.ascend(count) : evaluator.failHere();
+            }
+        }
+        if (!prototype)
+            return evaluator.failHere();
+    } else {
+        return evaluator.failHere();
+    }
+
+    if (!member)
+        return evaluator.failHere();
+    if (!isIndex && member->kind() != frontend::Identifier)
+        return evaluator.failHere();
+    if (isIndex && !isDirectKey(member))
+        return evaluator.descend(member, 0);
+    return readDirectMember(evaluator, member, base, function, prototype, object);
+}
+
+// The computed key completed: the base is operandA, the key operandB.
+int keyCompleted(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    ScriptValue* base = frame.operandA();
+    ScriptValue* key = frame.operandB();
+    if (frame.wantReference()) {
+        EvalFrame* parent = frame.below();
+        if (!parent)
+            return evaluator.failHere();
+        parent->pushOperand(base);
+        return evaluator.ascend(key);
+    }
+    if (!base || !key)
+        return evaluator.failHere();
+    if (ObjectValue* object = asObject(base))
+        return evaluator.ascend(orNull(object->getPropertyByKey(key)));
+    // Inside a call, a function indexed by a number reads the call's arguments
+    // by position (index 0 is the first argument).
+    if (base->isFunction() && key->isNumber() && frame.arguments()) {
+        const int64_t position = static_cast<int64_t>(values::truncateToInt32(key->toNumber())) + 1;
+        const int32_t clamped = position > INT32_MAX ? INT32_MAX : static_cast<int32_t>(position);
+        return evaluator.ascend(orNull(frame.arguments()->propertyValueAt(clamped)));
+    }
+    return evaluator.failHere();
+}
+
+} // namespace
+
+ObjectValue* makePrimitiveWrapper(Evaluator& evaluator, ScriptValue* primitive)
+{
+    ObjectValue* global = evaluator.context().globalObject();
+    HeldValue constructorValue(global ? global->getProperty("String") : nullptr);
+    FunctionObject* constructor =
+        constructorValue && constructorValue->isFunction() ? constructorValue->asFunction() : nullptr;
+    ObjectValue* wrapper = new (std::nothrow) ObjectValue(constructor, nullptr);
+    if (!wrapper)
+        return nullptr;
+
+    ScriptValue* internal = primitive;
+    if (!primitive->isString())
+        internal = values::StringValue::create(primitive->toText());
+    if (!internal) {
+        values::discardIfUnowned(wrapper);
+        return nullptr;
+    }
+    wrapper->setInternalValue(internal);
+    const double length = static_cast<double>(static_cast<values::StringValue*>(internal)->length());
+    ScriptValue* lengthValue = makeNumber(length);
+    if (!lengthValue || !wrapper->putProperty("length", lengthValue, frontend::Assign, 1)) {
+        values::discardIfUnowned(lengthValue);
+        values::discardIfUnowned(wrapper);
+        return nullptr;
+    }
+    values::discardIfUnowned(lengthValue);
+    return wrapper;
+}
+
+// member -> expr "." Identifier
+// index  -> expr "[" expr "]"
+// In value mode the member's value (null when it is missing). In reference
+// mode (an assignment target) the object that holds or will hold the member is
+// handed to the parent as an operand, with either the member's name node (as
+// referenceName) or the key's value (as the result).
+int evaluateMemberAccess(Evaluator& evaluator)
+{
+    const SyntaxNode* base = evaluator.node()->firstChildNode();
+    if (evaluator.isFresh()) {
+        if (!base)
+            return evaluator.failHere();
+        return evaluator.descend(base, 0);
+    }
+    if (evaluator.finishedChild() == base)
+        return baseCompleted(evaluator);
+    return keyCompleted(evaluator);
+}
+
+} // namespace zeljs::interp

@@ -1,0 +1,158 @@
+// Statement sequences, declarations, and the comma list.
+#include "interp/Handlers.h"
+
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Scope.h"
+#include "objects/ObjectValue.h"
+#include "values/NullValue.h"
+
+namespace zeljs::interp {
+
+namespace {
+
+using frontend::SyntaxNode;
+using values::ScriptValue;
+
+bool globalHas(Evaluator& evaluator, const char* name)
+{
+    objects::ObjectValue* global = evaluator.context().globalObject();
+    HeldValue existing(global ? global->getProperty(name) : nullptr);
+    return static_cast<bool>(existing);
+}
+
+// var name: inside a call the name becomes a local (the first of locals,
+// receiver and arguments takes it, set to null even when it existed); outside
+// calls a global of that name is left as it is, and a missing one is made
+// holding null. False when the store refused.
+bool declareVariable(Evaluator& evaluator, const char* name)
+{
+    EvalFrame& frame = evaluator.frame();
+    ScriptValue* null = engine().theNull;
+    if (frame.callee())
+        return declareLocal(name, null, frontend::Assign, frame) != nullptr;
+    if (globalHas(evaluator, name))
+        return true;
+    objects::ObjectValue* global = evaluator.context().globalObject();
+    return global && global->putProperty(name, null, frontend::Assign, 1) != nullptr;
+}
+
+// A name of a declaration list: left alone when the global object has it,
+// otherwise assigned null through the scopes, which make no locals, so inside a
+// function it becomes a global unless the call already has it.
+bool declareListedName(Evaluator& evaluator, const char* name)
+{
+    if (globalHas(evaluator, name))
+        return true;
+    return assignName(name, engine().theNull, frontend::Assign, evaluator.frame(), evaluator.context()) != nullptr;
+}
+
+bool isNamedAssignment(const SyntaxNode* node)
+{
+    const SyntaxNode* target = node->firstChildNode();
+    return node->kind() == frontend::Assign && target && target->kind() == frontend::Identifier && target->text();
+}
+
+// var a, b = 1, c: the items in order, each declared; a bare name completes
+// without a frame of its own.
+int evaluateDeclarationList(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* item = evaluator.isFresh() ? node->firstChildNode() : evaluator.finishedChild()->nextSiblingNode();
+    for (; item; item = item->nextSiblingNode()) {
+        if (item->previousSiblingNode())
+            frame.clearOperands();
+        if (item->kind() == frontend::Identifier) {
+            if (!item->text() || !declareListedName(evaluator, item->text()))
+                return evaluator.failHere();
+            continue;
+        }
+        if (isNamedAssignment(item) && !declareListedName(evaluator, item->firstChildNode()->text()))
+            return evaluator.fail(item);
+        return evaluator.descend(item);
+    }
+    return evaluator.ascend(frame.operandA());
+}
+
+// a, b, c outside declarations and argument lists: the items left to right in
+// the frame's own mode; the value is the last item's.
+int evaluateComma(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    if (evaluator.isFresh())
+        return evaluator.descend(evaluator.node()->firstChildNode());
+    const SyntaxNode* next = evaluator.finishedChild()->nextSiblingNode();
+    if (next) {
+        frame.clearOperands();
+        return evaluator.descend(next);
+    }
+    return evaluator.ascend(frame.operandA());
+}
+
+} // namespace
+
+// script -> statement*        block -> "{" statement* "}"
+// The statements in order; the value is the last one's. As the bottom frame
+// the sequence ends the run with that value and stays; an empty one is popped.
+int evaluateSequence(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    if (evaluator.isFresh())
+        return evaluator.descend(evaluator.node()->firstChildNode());
+    const SyntaxNode* next = evaluator.finishedChild()->nextSiblingNode();
+    if (next) {
+        frame.clearOperands();
+        return evaluator.descend(next);
+    }
+    if (frame.below())
+        return evaluator.ascend(frame.operandA());
+    return evaluator.endRun(frame.operandA());
+}
+
+// empty -> ";"        function -> "function" name "(" params ")" block
+// No value. Top-level declarations were defined when the context was made; a
+// declaration anywhere else defines nothing.
+int evaluateNothing(Evaluator& evaluator) { return evaluator.ascend(nullptr); }
+
+// var -> "var" (name | name "=" expr | list)
+// The value of the initialising assignment, of the list's last item, or none.
+int evaluateVar(Evaluator& evaluator)
+{
+    const SyntaxNode* declared = evaluator.node()->firstChildNode();
+    if (!evaluator.isFresh())
+        return evaluator.ascend(evaluator.frame().operandA());
+    if (!declared)
+        return evaluator.failHere();
+    switch (declared->kind()) {
+    case frontend::Identifier:
+        if (!declared->text() || !declareVariable(evaluator, declared->text()))
+            return evaluator.failHere();
+        return evaluator.ascend(nullptr);
+    case frontend::Assign:
+        if (!isNamedAssignment(declared) || !declareVariable(evaluator, declared->firstChildNode()->text()))
+            return evaluator.failHere();
+        return evaluator.descend(declared);
+    case frontend::List:
+        return evaluator.descend(declared);
+    default:
+        return evaluator.failHere();
+    }
+}
+
+// list -> expr ("," expr)*
+// Under var a declaration list, under a call its argument list, elsewhere the
+// comma operator.
+int evaluateList(Evaluator& evaluator)
+{
+    const SyntaxNode* parent = evaluator.node()->parentNode();
+    const int parentKind = parent ? parent->kind() : 0;
+    if (parentKind == frontend::Var)
+        return evaluateDeclarationList(evaluator);
+    if (parentKind == frontend::Call)
+        return evaluateArgumentList(evaluator);
+    return evaluateComma(evaluator);
+}
+
+} // namespace zeljs::interp

@@ -1,0 +1,215 @@
+// Running contexts through the C interface: result codes, states, suspension, refusals and deep inputs.
+#include "interp/InterpreterTestSupport.h"
+
+#include <string>
+
+namespace zeljs::interp::testing {
+namespace {
+
+using Evaluation = InterpreterTest;
+
+std::string repeated(const std::string& piece, int count)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+TEST_F(Evaluation, NullArgumentsAreRefused)
+{
+    const char* text = "untouched";
+    EXPECT_EQ(JS_Evaluate(nullptr, &text), JS_RESULT_NO_OBJECT);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(JS_Evaluate(nullptr, nullptr), JS_RESULT_NO_OBJECT);
+
+    int code = 0;
+    JS_Script* script = host.load("1", &code);
+    EXPECT_EQ(JS_CreateEvalContext(nullptr, script, nullptr, nullptr), nullptr);
+    EXPECT_EQ(JS_CreateEvalContext(window, nullptr, nullptr, nullptr), nullptr);
+    JS_DeleteEvalContext(nullptr);
+    JS_DeleteScript(script);
+}
+
+TEST_F(Evaluation, EmptyScriptPopsItsBottomFrameThenFails)
+{
+    JS_Context* context = makeContext("");
+    const char* text = "untouched";
+    EXPECT_EQ(JS_Evaluate(context, &text), JS_RESULT_OTHER);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_TRUE(host.reports.empty());
+
+    EXPECT_EQ(JS_Evaluate(context, &text), JS_RESULT_RUNTIME_ERROR);
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].code, JS_RESULT_RUNTIME_ERROR);
+    EXPECT_EQ(host.reports[0].handle, kWindowHandle);
+    EXPECT_EQ(host.reports[0].message, "");
+    EXPECT_EQ(JS_Evaluate(context, &text), JS_RESULT_RUNTIME_ERROR);
+    EXPECT_EQ(host.reports.size(), 2u);
+}
+
+TEST_F(Evaluation, LongScriptIsSuspendedAndResumedWithoutLosingWork)
+{
+    // Every statement's effect shows in the result: a repeated or skipped
+    // step would change the count.
+    const Outcome outcome = run("x = 0;" + repeated("x += 1;", 10000) + "x");
+    EXPECT_GE(outcome.suspensions, 1);
+    EXPECT_EQ(outcome.code, JS_RESULT_OTHER);
+    EXPECT_EQ(outcome.text, "10000");
+
+    const Outcome plain = run(repeated("x = 1;", 10000));
+    EXPECT_GE(plain.suspensions, 1);
+    EXPECT_EQ(plain.code, JS_RESULT_OTHER);
+    EXPECT_EQ(plain.text, "1");
+
+    const Outcome loop = run("n = 0; for (i = 0; i < 20000; i++) n += 2; n");
+    EXPECT_GE(loop.suspensions, 4);
+    EXPECT_EQ(loop.text, "40000");
+}
+
+TEST_F(Evaluation, EndlessLoopIsSuspendedOnEveryCall)
+{
+    JS_Context* context = makeContext("while (1) {}");
+    for (int call = 0; call < 5; ++call) {
+        const char* text = "untouched";
+        EXPECT_EQ(JS_Evaluate(context, &text), JS_RESULT_BUSY);
+        EXPECT_EQ(text, nullptr);
+    }
+    deleteContext(context);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+TEST_F(Evaluation, EndedContextRunsAgainFromItsFirstStatement)
+{
+    JS_Context* context = makeContext("t = typeof y; y = 1; t");
+    EXPECT_EQ(finish(context).text, "null");
+    EXPECT_EQ(finish(context).text, "number");
+
+    // A run that ends without a value reports none, not the previous run's.
+    JS_Context* once = makeContext("if (typeof z == 'null') z = 'first'");
+    const Outcome first = finish(once);
+    EXPECT_EQ(first.code, JS_RESULT_OTHER);
+    EXPECT_EQ(first.text, "first");
+    const Outcome second = finish(once);
+    EXPECT_EQ(second.code, JS_RESULT_OTHER);
+    EXPECT_FALSE(second.hasText);
+}
+
+TEST_F(Evaluation, FinalTextStaysValidUntilTheNextRun)
+{
+    JS_Context* context = makeContext("s = 'abc'; s += 'def'");
+    const char* text = nullptr;
+    ASSERT_EQ(JS_Evaluate(context, &text), JS_RESULT_OTHER);
+    // The string is held by the context even after the variable lets it go.
+    EXPECT_EQ(run("s = 0").code, JS_RESULT_OTHER);
+    EXPECT_STREQ(text, "abcdef");
+}
+
+TEST_F(Evaluation, FailedContextRestartsTheFailingNode)
+{
+    JS_Context* context = makeContext("x = 1; y = q.r; y + x");
+    EXPECT_EQ(finish(context).code, JS_RESULT_RUNTIME_ERROR);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].message, "q.r");
+
+    // Another script on the same window supplies q.r; the failed run goes on
+    // from the member read, without running x = 1 again.
+    EXPECT_EQ(run("function q() {} q.r = 5; x = 10").code, JS_RESULT_OTHER);
+    const Outcome resumed = finish(context);
+    EXPECT_EQ(resumed.code, JS_RESULT_OTHER);
+    EXPECT_EQ(resumed.text, "15");
+
+    // A failed compound assignment is evaluated afresh when it restarts.
+    JS_Context* compound = makeContext("counter += 2");
+    EXPECT_EQ(finish(compound).code, JS_RESULT_RUNTIME_ERROR);
+    EXPECT_EQ(run("counter = 1").code, JS_RESULT_OTHER);
+    EXPECT_EQ(finish(compound).text, "3");
+    EXPECT_EQ(host.reports.size(), 2u);
+}
+
+TEST_F(Evaluation, RunningContextRefusesANestedRunOfItself)
+{
+    JS_Context* context = makeContext("x = 1; missing.member");
+    JS_Context* other = makeContext("'nested'");
+    int nestedCode = 0;
+    const char* nestedText = "untouched";
+    int otherCode = 0;
+    std::string otherText;
+    host.onReport = [&](const zeljs::testing::ErrorReport&) {
+        nestedCode = JS_Evaluate(context, &nestedText);
+        const char* text = nullptr;
+        otherCode = JS_Evaluate(other, &text);
+        otherText = text ? text : "";
+    };
+    EXPECT_EQ(JS_Evaluate(context, nullptr), JS_RESULT_RUNTIME_ERROR);
+    host.onReport = nullptr;
+    EXPECT_EQ(nestedCode, JS_RESULT_BUSY);
+    EXPECT_EQ(nestedText, nullptr);
+    // Another context runs to its end from inside the callback.
+    EXPECT_EQ(otherCode, JS_RESULT_OTHER);
+    EXPECT_EQ(otherText, "nested");
+    EXPECT_EQ(host.reports.size(), 1u);
+}
+
+TEST_F(Evaluation, EventHandlerThisReachesTheElementByBareName)
+{
+    // Outside calls a bare name is looked up in the context's `this` first.
+    JS_Value* element = makeWindow();
+    EXPECT_EQ(finish(makeContext("label = 'on element'", nullptr, element)).code, JS_RESULT_OTHER);
+    EXPECT_EQ(finish(makeContext("label", element)).text, "on element");
+    EXPECT_EQ(finish(makeContext("this.label", element)).text, "on element");
+    EXPECT_FALSE(finish(makeContext("label")).hasText);
+}
+
+TEST_F(Evaluation, MillionTermExpressionEvaluatesWithoutMachineRecursion)
+{
+    const Outcome sum = run("a = 1; a" + repeated("+a", 999999));
+    EXPECT_EQ(sum.code, JS_RESULT_OTHER);
+    EXPECT_EQ(sum.text, "1000000");
+    EXPECT_GT(sum.suspensions, 100);
+
+    const Outcome parenthesised = run(repeated("(", 1000000) + "7" + repeated(")", 1000000));
+    EXPECT_EQ(parenthesised.text, "7");
+
+    // One binary minus, then 999,999 unary ones: 0 - (-1).
+    const Outcome negated = run("x = 0" + repeated("- ", 1000000) + "1");
+    EXPECT_EQ(negated.code, JS_RESULT_OTHER);
+    EXPECT_EQ(negated.text, "1");
+    EXPECT_TRUE(host.reports.empty());
+}
+
+TEST_F(Evaluation, MillionDeepMemberChainEvaluates)
+{
+    const Outcome chain = run("function a() {} a.a = a; a.v = 'end'; a" + repeated(".a", 1000000) + ".v");
+    EXPECT_EQ(chain.code, JS_RESULT_OTHER);
+    EXPECT_EQ(chain.text, "end");
+}
+
+TEST(EvaluationLifecycle, EngineWorksAgainAfterDestroyAndInit)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        zeljs::testing::FakeHost host;
+        JS_Value* global = JS_CreateObject(0, kWindowHandle, nullptr);
+        ASSERT_NE(global, nullptr);
+        int code = 0;
+        JS_Script* script = host.load("n = 0; for (i = 0; i < 10000; i++) n += i; n > 1", &code);
+        ASSERT_EQ(code, JS_RESULT_COMPLETE);
+        JS_Context* context = JS_CreateEvalContext(global, script, nullptr, nullptr);
+        ASSERT_NE(context, nullptr);
+        int result = JS_RESULT_BUSY;
+        const char* text = nullptr;
+        while (result == JS_RESULT_BUSY)
+            result = JS_Evaluate(context, &text);
+        EXPECT_EQ(result, JS_RESULT_TRUE);
+        EXPECT_STREQ(text, "true");
+        JS_DeleteEvalContext(context);
+        JS_DeleteScript(script);
+        JS_DeleteObject(global);
+    }
+}
+
+} // namespace
+} // namespace zeljs::interp::testing

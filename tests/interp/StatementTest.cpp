@@ -1,0 +1,151 @@
+// Statements through the C interface: sequences, declarations, branches, loops, jumps and with.
+#include "interp/InterpreterTestSupport.h"
+
+namespace zeljs::interp::testing {
+namespace {
+
+constexpr int kTrue = JS_RESULT_TRUE;
+constexpr int kFalse = JS_RESULT_FALSE;
+constexpr int kOther = JS_RESULT_OTHER;
+constexpr int kError = JS_RESULT_RUNTIME_ERROR;
+
+using Statements = InterpreterTest;
+
+TEST_F(Statements, TheLastStatementGivesTheRunsValue)
+{
+    checkRows({
+        {"true ends with 7777", "true", kTrue, "true", nullptr},
+        {"false ends with 9000", "false", kFalse, "false", nullptr},
+        {"null has no text", "null", kOther, nullptr, nullptr},
+        {"a string", "'abc'", kOther, "abc", nullptr},
+        {"a number", "1; 2", kOther, "2", nullptr},
+        {"a global object prints as object", "this", kOther, "object", nullptr},
+        {"a comparison ending the script", "x = 3; x > 2", kTrue, "true", nullptr},
+        {"a block's value is its last statement's", "{ 1; 2 }", kOther, "2", nullptr},
+        {"an empty statement has no value", "1; if (1) ;", kOther, nullptr, nullptr},
+        {"a function declaration has no value", "function f() {}", kOther, nullptr, nullptr},
+    });
+}
+
+TEST_F(Statements, BranchesAndLoopsYieldTheirValues)
+{
+    checkRows({
+        {"if takes the then branch", "if (1) 'a'; else 'b'", kOther, "a", nullptr},
+        {"if takes the else branch", "if (0) 'a'; else 'b'", kOther, "b", nullptr},
+        {"if with no branch taken has no value", "if (0) 'a'", kOther, nullptr, nullptr},
+        {"blocks as branches", "if (0) { 'a' } else { 'b' }", kOther, "b", nullptr},
+        {"a for loop ends with its condition's value", "for (i = 0; i < 3; i++) ;", kFalse, "false", nullptr},
+        {"the condition's value itself, not a boolean", "for (i = 3; i; i--) ;", kOther, "0", nullptr},
+        {"a for loop's body runs each time", "n = 0; for (i = 0; i < 4; i++) n += i; n", kOther, "6", nullptr},
+        {"an omitted condition is true", "for (i = 0; ; i++) { if (i == 3) break } i", kOther, "3", nullptr},
+        {"a while loop has no value", "i = 0; while (i < 3) i++", kOther, nullptr, nullptr},
+        {"a while loop runs until its condition fails", "i = 0; while (i < 3) i++; i", kOther, "3", nullptr},
+        {"a condition without a value", "while (void 0) 1", kError, nullptr, "while () 1"},
+        {"an if condition without a value", "if (void 0) 1", kError, nullptr, "if () 1"},
+    });
+}
+
+TEST_F(Statements, BreakAndContinue)
+{
+    checkRows({
+        {"break leaves the loop",
+         "n = 0; for (i = 0; i < 10; i++) { if (i == 5) break; n += i } n", kOther, "10", nullptr},
+        {"break leaves only the inner loop",
+         "n = 0; for (i = 0; i < 3; i++) for (j = 0; j < 3; j++) { if (j == 1) break; n++ } n", kOther, "3",
+         nullptr},
+        {"a broken for loop has no value", "for (i = 0; i < 3; i++) { break }", kOther, nullptr, nullptr},
+        {"continue skips to the update",
+         "n = 0; for (i = 0; i < 5; i++) { if (i == 2) continue; n += i } n", kOther, "8", nullptr},
+        {"continue in a while loop goes to the test",
+         "i = 0; n = 0; while (i < 5) { i++; if (i == 2) continue; n += i } n", kOther, "13", nullptr},
+        {"continue as a for loop's own statement continues it",
+         "i = 0; for (; i < 3; i++) continue; n = 5; n + i", kOther, "8", nullptr},
+        {"continue as a while loop's own statement continues it", "i = 0; while (i++ < 3) continue; i", kOther,
+         "4", nullptr},
+        {"continue in a nested loop continues the inner loop",
+         "n = 0; for (i = 0; i < 2; i++) for (j = 0; j < 3; j++) continue; n = i * 10 + j", kOther, "23",
+         nullptr},
+    });
+}
+
+TEST_F(Statements, ForInVisitsOwnPropertiesInCreationOrder)
+{
+    checkRows({
+        {"creation order, names added during the loop included",
+         "b = 1; a = 2; s = ''; for (k in this) s += k; s", kOther, "bask", nullptr},
+        {"the loop's value is the last key", "function f() {} f.b = 1; f.a = 2; for (k in f) {}", kOther, "a",
+         nullptr},
+        {"a function enumerates its own properties",
+         "function f() {} f.b = 1; f.a = 2; s = ''; for (k in f) s += k; s", kOther, "ba", nullptr},
+        {"no properties: the statement never runs and the value is null",
+         "function g() {} n = 0; for (k in g) n++; n", kOther, "0", nullptr},
+        {"no properties: null as the loop's value", "function g() {} for (k in g) { 1 }", kOther, nullptr,
+         nullptr},
+        {"no properties: the variable is not assigned", "function g() {} k = 'x'; for (k in g) {} k", kOther, "x",
+         nullptr},
+        {"break leaves the loop", "b = 1; a = 2; s = ''; for (k in this) { s += k; break } s", kOther, "b",
+         nullptr},
+        {"continue moves to the next key",
+         "function f() {} f.b = 1; f.a = 2; f.c = 3; s = ''; for (k in f) { if (k == 'a') continue; s += k } s",
+         kOther, "bc", nullptr},
+        {"continue as the loop's own statement", "function f() {} f.b = 1; f.a = 2; for (k in f) continue; k",
+         kOther, "a", nullptr},
+        {"a var variable", "function f() {} f.b = 1; s = ''; for (var k in f) { s += k } s", kOther, "b", nullptr},
+        {"a member variable", "function f() {} f.a = 1; f.b = 2; function g() {} for (g.key in f) {} g.key",
+         kOther, "b", nullptr},
+        {"an index variable", "function f() {} f.a = 1; function g() {} for (g['key'] in f) {} g.key", kOther,
+         "a", nullptr},
+        {"a non-object", "for (k in 5) {}", kError, nullptr, ""},
+    });
+}
+
+TEST_F(Statements, DeclarationsOutsideCalls)
+{
+    checkRows({
+        {"a declared variable holds null", "var x; x", kOther, nullptr, nullptr},
+        {"typeof a declared variable", "var x; typeof x", kOther, "null", nullptr},
+        {"a declaration keeps an existing global", "x = 3; var x; x", kOther, "3", nullptr},
+        {"an initialised declaration answers its value", "var z = 4", kOther, "4", nullptr},
+        {"a bare declaration has no value", "var z", kOther, nullptr, nullptr},
+        {"a declaration list", "var a = 1, b = 2; a + b", kOther, "3", nullptr},
+        {"a list's bare names hold null", "var a, b; typeof b", kOther, "null", nullptr},
+        {"a list answers its last item's value", "var a = 1, b = 2", kOther, "2", nullptr},
+        {"a list keeps existing globals", "b = 5; var a = 1, b; b", kOther, "5", nullptr},
+        {"a declaration inside a block", "{ var q = 2 } q", kOther, "2", nullptr},
+    });
+}
+
+TEST_F(Statements, FunctionDeclarationsAreHoisted)
+{
+    checkRows({
+        {"a function is defined before the first statement runs", "t = typeof f; function f() {} t", kOther,
+         "function", nullptr},
+        {"a function prints as its declaration", "function f(a, b) {} f", kOther, "function f() {...}", nullptr},
+        {"declarations inside blocks are not hoisted", "t = typeof g; { function g() {} } t", kOther, "null",
+         nullptr},
+        {"calls are not evaluated yet", "f(); function f() {}", kError, nullptr, "f()"},
+    });
+}
+
+TEST_F(Statements, WithObjectsAreSearchedFirstForReadsOnly)
+{
+    checkRows({
+        {"a with object's member reads by bare name", "function o() {} o.x = 1; x = 5; with (o) y = x; y", kOther,
+         "1", nullptr},
+        {"an assignment inside with goes to the global", "function o() {} o.x = 1; x = 5; with (o) { x = 2 } x",
+         kOther, "2", nullptr},
+        {"the with object keeps its member", "function o() {} o.x = 1; with (o) { x = 2 } o.x", kOther, "1",
+         nullptr},
+        {"nested with statements are searched innermost first",
+         "function p() {} function q() {} p.v = 'p'; q.v = 'q'; with (p) with (q) r = v; r", kOther, "q", nullptr},
+        {"an outer with object is still searched",
+         "function p() {} function q() {} p.w = 'p'; q.v = 'q'; with (p) with (q) r = w; r", kOther, "p", nullptr},
+        {"names outside the with object fall through to the global",
+         "function o() {} y = 'g'; with (o) r = y; r", kOther, "g", nullptr},
+        {"a with statement has no value", "function o() {} with (o) 1", kOther, nullptr, nullptr},
+        {"with on a non-object", "with (1) x", kError, nullptr, ""},
+    });
+}
+
+} // namespace
+} // namespace zeljs::interp::testing
