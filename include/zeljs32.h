@@ -104,9 +104,39 @@ JS_EXPORT JS_Value *JS_CALL JS_LoadEventHandler(int functionId, const char *sour
 /* Takes another counted reference to an engine value; give it back with JS_DeleteObject. */
 JS_EXPORT JS_Value *JS_CALL JS_NewInstance(JS_Value *value);
 
+/* A context that runs script (from its first statement) or, without a script,
+ * function's body (an event handler; a function with a home object runs against
+ * that object instead of globalObject), with thisObject as `this` (may be null).
+ * Top-level function declarations are defined on the global object at once.
+ * Null when globalObject is null or not an object, when neither a script nor a
+ * function is given, when function is not a function, or when memory runs out. */
 JS_EXPORT JS_Context *JS_CALL JS_CreateEvalContext(JS_Value *globalObject, JS_Script *script,
                                                    JS_Value *function, JS_Value *thisObject);
+/* Deletes a context in any state but running, giving back its script, global
+ * object and final value. Null is ignored. */
 JS_EXPORT void JS_CALL JS_DeleteEvalContext(JS_Context *context);
+/* Runs the context for at most 8000 frame pushes. Answers:
+ * - 7777, 9000 or 1789: the run ended with the final value true, false, or any
+ *   other value or none. Evaluating an ended context runs it again from its
+ *   first statement; that run reports its own final value, not the previous one.
+ *   1789 also when the run ended by leaving its outermost statement list (an
+ *   empty script); the context then has nothing left to run and every further
+ *   call reports a run-time error.
+ * - 1234: suspended (call again to continue exactly where it stopped); or not
+ *   run at all because the context is already running (a nested call from a
+ *   callback) or the host is inside alert, confirm or prompt.
+ * - 1001: a run-time error, reported once through callback 6 with the global
+ *   object's handle and the failing expression. A failed allocation during the
+ *   run (a frame, a number, a string, a property) is such an error on the node
+ *   being evaluated. Calling again restarts the failed node afresh.
+ * - 5555: context is null.
+ * *resultText (when resultText is not null) receives the final value's text, or
+ * null for no value, null and undefined, and for every code but the three end
+ * codes. The text stays valid until the context's next run or its deletion,
+ * except that the text of a number (or of a function or a date) lives in one of
+ * the engine's shared conversion buffers, which the next such conversion
+ * anywhere overwrites: copy it before running anything else. A nested call for another context from a callback runs that
+ * context to its end or suspension and leaves the outer run unaffected. */
 JS_EXPORT int JS_CALL JS_Evaluate(JS_Context *context, const char **resultText);
 
 JS_EXPORT JS_Value *JS_CALL JS_CreateObject(int classCode, JS_Handle hostHandle, JS_Value *window);

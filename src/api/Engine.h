@@ -91,6 +91,9 @@ struct Engine {
     values::ScriptValue* pendingRelease = nullptr;
     bool drainingReleases = false;
 
+    // The latest value made fresh by one of the host's reads, kept until its next one.
+    values::ScriptValue* valueReadByHost = nullptr;
+
     // Every live object and function, so that tear-down frees them all.
     values::ReferenceHolder* referenceHolders = nullptr;
 

@@ -63,6 +63,7 @@ void tearDown(Engine& state)
     }
     delete state.nativeBody;
     state.nativeBody = nullptr;
+    values::assignRef(state.valueReadByHost, static_cast<values::ScriptValue*>(nullptr));
     // Every object and function goes, the engine's own and those that scripts,
     // contexts or the host still hold (reference cycles included): pointers to
     // them are invalid afterwards, as the shared values are.

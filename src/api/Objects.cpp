@@ -9,6 +9,34 @@ namespace {
 values::ScriptValue* fromHost(JS_Value* value) { return reinterpret_cast<values::ScriptValue*>(value); }
 JS_Value* toHost(values::ScriptValue* value) { return reinterpret_cast<JS_Value*>(value); }
 
+// A value made fresh by a read (a host property turned into a string, number or
+// boolean) belongs to nobody. The engine keeps the latest one until the host's
+// next read, so its text stays valid that long and it is not lost.
+values::ScriptValue* keepForHost(values::ScriptValue* value)
+{
+    values::ScriptValue*& kept = engine().valueReadByHost;
+    if (value && value->refCount() == 0)
+        values::assignRef(kept, value);
+    return value;
+}
+
+// Gives back the value the previous read kept.
+void forgetPreviousRead() { values::assignRef(engine().valueReadByHost, static_cast<values::ScriptValue*>(nullptr)); }
+
+// The member the two keyed readers share: by 1-based position in the object's
+// property list, or a host object's built-in property of the key as a NameId.
+values::ScriptValue* memberOf(values::ScriptValue* value, int key, int byPosition)
+{
+    if (!value || !value->isObject())
+        return nullptr;
+    objects::ObjectValue* object = static_cast<objects::ObjectValue*>(value);
+    if (byPosition)
+        return object->propertyValueAt(key);
+    if (!value->isHostObject())
+        return nullptr;
+    return object->getBuiltinProperty(key);
+}
+
 } // namespace
 
 extern "C" {
@@ -29,12 +57,33 @@ JS_EXPORT void JS_CALL JS_DeleteObject(JS_Value* object) { values::dropRef(fromH
 
 JS_EXPORT JS_Value* JS_CALL JS_AddObjectIdx(JS_Value*, int, int, JS_Word, JS_Handle, JS_Value*) { return nullptr; }
 
-JS_EXPORT const char* JS_CALL JS_GetObjectStringValue(JS_Value*, int, int) { return nullptr; }
+JS_EXPORT const char* JS_CALL JS_GetObjectStringValue(JS_Value* object, int key, int byPosition)
+{
+    forgetPreviousRead();
+    values::ScriptValue* member = keepForHost(memberOf(fromHost(object), key, byPosition));
+    return member ? member->toText() : nullptr;
+}
 
-JS_EXPORT const char* JS_CALL JS_GetStringValue(JS_Value*) { return nullptr; }
+JS_EXPORT const char* JS_CALL JS_GetStringValue(JS_Value* value)
+{
+    values::ScriptValue* engineValue = fromHost(value);
+    return engineValue ? engineValue->toText() : nullptr;
+}
 
-JS_EXPORT JS_Value* JS_CALL JS_GetObjectHandleValue(JS_Value*, int, int) { return nullptr; }
+JS_EXPORT JS_Value* JS_CALL JS_GetObjectHandleValue(JS_Value* object, int key, int byPosition)
+{
+    forgetPreviousRead();
+    values::ScriptValue* member = keepForHost(memberOf(fromHost(object), key, byPosition));
+    return member && member->isObject() ? toHost(member) : nullptr;
+}
 
-JS_EXPORT JS_Value* JS_CALL JS_GetObjectByName(JS_Value*, const char*) { return nullptr; }
+JS_EXPORT JS_Value* JS_CALL JS_GetObjectByName(JS_Value* object, const char* name)
+{
+    values::ScriptValue* engineValue = fromHost(object);
+    if (!engineValue || !name || !engineValue->isObject())
+        return nullptr;
+    forgetPreviousRead();
+    return toHost(keepForHost(static_cast<objects::ObjectValue*>(engineValue)->getProperty(name)));
+}
 
 } // extern "C"

@@ -1,5 +1,6 @@
 // The script exports: creating, loading and deleting compiled scripts.
 #include "api/Engine.h"
+#include "values/ScriptValue.h"
 #include "frontend/CompiledScript.h"
 #include "frontend/Parser.h"
 
@@ -48,6 +49,10 @@ JS_EXPORT void JS_CALL JS_DeleteScript(JS_Script* script)
 
 JS_EXPORT JS_Value* JS_CALL JS_LoadEventHandler(int, const char*, int, JS_Value*) { return nullptr; }
 
-JS_EXPORT JS_Value* JS_CALL JS_NewInstance(JS_Value* value) { return value; }
+JS_EXPORT JS_Value* JS_CALL JS_NewInstance(JS_Value* value)
+{
+    zeljs::values::retainValue(reinterpret_cast<zeljs::values::ScriptValue*>(value));
+    return value;
+}
 
 } // extern "C"

@@ -204,6 +204,10 @@ void applyNumberOp(NumberValue* value, double operand, int operatorCode)
         // Sign-filling, written without shifting a negative number.
         value->setNumber(static_cast<double>(left < 0 ? ~(~left >> shift) : left >> shift));
         break;
+    case frontend::UnsignedShiftRightAssign:
+        // The logical shift of the 32-bit value, as >>> computes it.
+        value->setNumber(static_cast<double>(static_cast<uint32_t>(left) >> shift));
+        break;
     default:
         break;
     }

@@ -374,7 +374,6 @@ TEST(ContextAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNot
                                "for (i = 0; i < 3; i++) { t += i; u = s + i } v = f.p.length; t + v";
     for (bool fromThereOn : {false, true}) {
         int failedRuns = 0;
-        int degradedRuns = 0;
         for (uint64_t failAt = 1;; ++failAt) {
             SCOPED_TRACE(std::to_string(failAt) + (fromThereOn ? " and on" : " once"));
             const uint64_t liveBefore = util::allocationStats().live;
@@ -412,8 +411,6 @@ TEST(ContextAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNot
             const bool reached = attempts >= failAt;
             if (!reached) {
                 EXPECT_STREQ(text, "5");
-            } else if (code != JS_RESULT_RUNTIME_ERROR) {
-                ++degradedRuns;
             }
 
             ExecutionContext::destroy(context);
@@ -424,7 +421,6 @@ TEST(ContextAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNot
             if (!reached)
                 break;
         }
-        std::printf("%d %d\n", failedRuns, degradedRuns);
         EXPECT_GT(failedRuns, 10);
     }
 }
