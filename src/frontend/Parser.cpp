@@ -179,15 +179,14 @@ Placement placementRule(const SyntaxNode* node, Operand operand, int next)
     }
 }
 
-// A break or continue needs a loop around it within its own function.
+// A break or continue needs a loop somewhere around it. A function declared in
+// a loop may break: at run time the break acts on the loop around the call.
 bool isInsideLoop(const SyntaxNode* node)
 {
     for (; node; node = node->parentNode()) {
         const int kind = node->kind();
         if (kind == While || kind == For || kind == ForIn)
             return true;
-        if (kind == Function)
-            return false;
     }
     return false;
 }

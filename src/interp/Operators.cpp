@@ -35,14 +35,13 @@ ScriptValue* shared(bool truth)
 // precedes it. Null when memory runs out.
 ScriptValue* concatenate(ScriptValue* left, ScriptValue* right)
 {
-    auto* leftString = static_cast<values::StringValue*>(left);
-    auto* rightString = static_cast<values::StringValue*>(right);
     if (left->isString()) {
+        auto* leftString = static_cast<values::StringValue*>(left);
         if (right->isString())
-            return values::StringValue::concatenate(leftString, rightString);
+            return values::StringValue::concatenate(leftString, static_cast<values::StringValue*>(right));
         return values::StringValue::concatenate(leftString, right->toText());
     }
-    return values::StringValue::concatenate(left->toText(), rightString);
+    return values::StringValue::concatenate(left->toText(), static_cast<values::StringValue*>(right));
 }
 
 // The number the operator makes of a and b. Division by zero and a remainder by

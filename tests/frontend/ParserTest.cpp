@@ -91,6 +91,8 @@ const ShapeRow kShapes[] = {
     {"while minus joins the condition", "while (a) -b;", "Root(While(Subtract(a,b),Empty))"},
     {"empty while", "while (a) ;", "Root(While(a,Empty))"},
     {"break and continue", "while (x) { break; continue; }", "Root(While(x,Block(Break,Continue)))"},
+    {"break in a function inside a loop", "while (x) { function f() { break; } }",
+     "Root(While(x,Block(Function(f,Empty,Block(Break)))))"},
     {"with minus", "with (a) -b;", "Root(With(a,Negate(b)))"},
     {"with assignment", "with (o) x = 1;", "Root(With(o,Assign(x,1)))"},
 
@@ -204,7 +206,6 @@ const ErrorRow kErrors[] = {
     {"anonymous function", "function () {}", "function () {}"},
     {"return outside a function", "return 1", "return 1"},
     {"break outside a loop", "break;", "break;"},
-    {"break in a function inside a loop", "while (x) { function f() { break; } }", "function f() { break; } }"},
     {"for in without body", "for (x in o);", "for (x in o);"},
     {"with without body", "with (o);", "with (o);"},
     {"assignment in for in", "for (x = 1 in o) {}", "for (x = 1 in o) {}"},
