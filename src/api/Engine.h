@@ -41,6 +41,7 @@ struct HostCallbacks {
 };
 
 constexpr int kNumberCacheCapacity = 256;
+constexpr int32_t kFramePoolLimit = 16384; // spare frames kept for reuse
 constexpr int kFirstMethodId = 1000;
 constexpr int kMethodCount = 117;        // native ids 1000 to 1116
 constexpr int kFirstConstructorId = 2000;
@@ -62,6 +63,7 @@ struct Engine {
     HostCallbacks callbacks;
 
     util::ListHead* framePool = nullptr;
+    int32_t framePoolCount = 0;
 
     values::NumberValue** numberCache = nullptr;
     int32_t numberCacheCount = 0;

@@ -2,6 +2,7 @@
 #include "api/Engine.h"
 
 #include "frontend/SyntaxNode.h"
+#include "objects/BuiltinClassObjects.h"
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
 #include "util/ListLink.h"
@@ -29,8 +30,8 @@ bool createNativeFunctions(Engine& state)
         if (!state.constructorFunctions[index])
             return false;
     }
-    // FIXME: the built-in class objects (Object, String, Math, Date, Number) are
-    // made here once they exist.
+    if (!objects::createBuiltinClassObjects())
+        return false;
     for (int index = 0; index < kMethodCount; ++index) {
         state.methodFunctions[index] = makeNativeFunction(kFirstMethodId + index);
         if (!state.methodFunctions[index])
@@ -61,6 +62,7 @@ void tearDown(Engine& state)
         delete state.framePool;
         state.framePool = nullptr;
     }
+    state.framePoolCount = 0;
     delete state.nativeBody;
     state.nativeBody = nullptr;
     values::assignRef(state.valueReadByHost, static_cast<values::ScriptValue*>(nullptr));

@@ -97,7 +97,7 @@ int nextForInKey(Evaluator& evaluator, const ForInParts& parts)
         return evaluator.failHere();
     frame.clearOperands();
     if (const char* name = loopVariableName(parts.variable)) {
-        if (!assignName(name, next.get(), frontend::Assign, frame, evaluator.context()))
+        if (!storeAccepted(assignName(name, next.get(), frontend::Assign, frame, evaluator.context())))
             return evaluator.failHere();
         return runForInStatement(evaluator, parts, enumerated);
     }
@@ -142,7 +142,7 @@ int startForIn(Evaluator& evaluator, const ForInParts& parts)
     } else if (ObjectValue* global = evaluator.context().globalObject()) {
         stored = global->putProperty(name, first.get(), frontend::Assign, 1);
     }
-    if (!stored)
+    if (!storeAccepted(stored))
         return evaluator.failHere();
     return runForInStatement(evaluator, parts, enumerated);
 }
@@ -164,7 +164,7 @@ int storeForInKey(Evaluator& evaluator, const ForInParts& parts)
     } else if (ScriptValue* index = frame.operandB()) {
         stored = target->putPropertyByKey(index, key, frontend::Assign, 1);
     }
-    if (!stored)
+    if (!storeAccepted(stored))
         return evaluator.failHere();
     frame.clearOperands();
     return runForInStatement(evaluator, parts, enumerated);

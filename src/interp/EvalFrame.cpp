@@ -79,10 +79,11 @@ void EvalFrame::clear()
 
 EvalFrame* takeFrame()
 {
-    util::ListHead* pool = engine().framePool;
-    if (pool) {
+    Engine& state = engine();
+    if (util::ListHead* pool = state.framePool) {
         if (util::ListLink* spare = pool->first()) {
             spare->unlink();
+            --state.framePoolCount;
             return static_cast<EvalFrame*>(spare);
         }
     }
@@ -92,10 +93,16 @@ EvalFrame* takeFrame()
 void returnFrame(EvalFrame* frame)
 {
     frame->clear();
-    if (util::ListHead* pool = engine().framePool)
-        pool->append(frame);
-    else
+    Engine& state = engine();
+    // The pool keeps enough spare frames for any ordinary run; the frames of a
+    // runaway recursion beyond that go back to the heap instead of staying
+    // with the pool until JS_Destroy.
+    if (state.framePool && state.framePoolCount < kFramePoolLimit) {
+        state.framePool->append(frame);
+        ++state.framePoolCount;
+    } else {
         delete frame;
+    }
 }
 
 } // namespace zeljs::interp

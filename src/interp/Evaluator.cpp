@@ -8,7 +8,6 @@
 #include "interp/Handlers.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
-#include "values/BooleanValue.h"
 #include "values/NullValue.h"
 #include "values/NumberValue.h"
 #include "values/UndefinedValue.h"
@@ -135,11 +134,16 @@ JS_Handle globalHandle(const ExecutionContext& context)
     return 0;
 }
 
-// Forgets what a frame computed so far, so that starting it again is a fresh start.
+// Forgets what a frame's handler computed so far (its operands, the name a
+// child handed up, a call's collected arguments), so that starting it again is
+// a fresh start. Fields the frame inherited stay as they are.
 void restartFrame(EvalFrame& frame)
 {
     frame.clearOperands();
     frame.setOperandC(nullptr);
+    frame.setPendingArguments(nullptr);
+    frame.setSavedArgument(nullptr);
+    frame.setConvertObjectArguments(0);
 }
 
 ContextState stateAfter(const ExecutionContext& context, int code)
@@ -183,8 +187,12 @@ int runContext(ExecutionContext* context, const char** resultText)
     context->setBusy(0);
     context->setState(stateAfter(*context, code));
 
+    // The shared null and undefined have no text. A null some host callback
+    // made is another value and prints as "null", as it always has.
     values::ScriptValue* result = context->finalValue();
-    if (result && resultText && result != state.theNull && result != state.theUndefined)
+    const bool shared = result == static_cast<values::ScriptValue*>(state.theNull)
+                        || result == static_cast<values::ScriptValue*>(state.theUndefined);
+    if (result && resultText && !shared)
         *resultText = result->toText();
     return code;
 }
@@ -315,5 +323,11 @@ objects::ObjectValue* asObject(values::ScriptValue* value)
 }
 
 values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
+
+bool storeAccepted(values::ScriptValue* result)
+{
+    values::discardIfUnowned(result);
+    return result != nullptr;
+}
 
 } // namespace zeljs::interp

@@ -25,9 +25,10 @@ constexpr int kKeepRunning = 0;
 // already running or a modal host call is active, and otherwise runs it until
 // it ends (7777, 9000, 1789), is suspended (1234) or fails (1001). The text of
 // the final value goes to *resultText (null for no value, null and undefined);
-// it stays valid until the context's next run or its deletion, except that a
-// number's text is the engine's shared number buffer, overwritten by the next
-// number conversion anywhere. resultText may be null. Records the context as
+// it stays valid until the context's next run or its deletion, except that the
+// text of a number (or a function, or a date) is one of the engine's shared
+// conversion buffers, overwritten by the next such conversion anywhere.
+// resultText may be null. Records the context as
 // the one being run for the duration of the call and restores the previous one.
 [[nodiscard]] int evaluate(ExecutionContext* context, const char** resultText);
 

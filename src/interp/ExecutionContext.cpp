@@ -27,10 +27,14 @@ bool hoistDeclarations(const SyntaxNode* start, frontend::CompiledScript* script
         objects::FunctionObject* function = objects::FunctionObject::createScriptFunction(child, script, global);
         if (!function)
             return false;
-        if (!global->putProperty(name->text(), function, frontend::Assign, 1)) {
-            values::discardIfUnowned(function);
+        // The global object's answer is its property's value; a host class
+        // may answer with a fresh value of its own, which nobody takes.
+        values::ScriptValue* stored = global->putProperty(name->text(), function, frontend::Assign, 1);
+        if (stored != function)
+            values::discardIfUnowned(stored);
+        values::discardIfUnowned(function);
+        if (!stored)
             return false;
-        }
     }
     return true;
 }

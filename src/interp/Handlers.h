@@ -77,5 +77,9 @@ namespace zeljs::interp {
 objects::ObjectValue* asObject(values::ScriptValue* value);
 // A new number, or null when memory runs out (the caller fails on its node).
 values::ScriptValue* makeNumber(double number);
+// Whether a store (an assignment or declaration whose result is not used)
+// gave a result. A host class may answer a store with a fresh value; one that
+// nobody takes is released here.
+bool storeAccepted(values::ScriptValue* result);
 
 } // namespace zeljs::interp

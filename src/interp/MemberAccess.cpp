@@ -134,9 +134,10 @@ int readDirectMember(Evaluator& evaluator, const SyntaxNode* member, ScriptValue
         return evaluator.failHere();
     if (!found)
         found = lookup(holder);
-    if (keyed)
-        found = resolveRadioGroup(holder, key.get(), found);
-    return evaluator.ascend(orNull(found));
+    if (!keyed)
+        return evaluator.ascend(orNull(found));
+    HeldValue group(found);
+    return evaluator.ascend(orNull(resolveRadioGroup(holder, key.get(), found)));
 }
 
 // The base completed: find the object the member belongs to.

@@ -31,11 +31,11 @@ bool declareVariable(Evaluator& evaluator, const char* name)
     EvalFrame& frame = evaluator.frame();
     ScriptValue* null = engine().theNull;
     if (frame.callee())
-        return declareLocal(name, null, frontend::Assign, frame) != nullptr;
+        return storeAccepted(declareLocal(name, null, frontend::Assign, frame));
     if (globalHas(evaluator, name))
         return true;
     objects::ObjectValue* global = evaluator.context().globalObject();
-    return global && global->putProperty(name, null, frontend::Assign, 1) != nullptr;
+    return global && storeAccepted(global->putProperty(name, null, frontend::Assign, 1));
 }
 
 // A name of a declaration list: left alone when the global object has it,
@@ -45,7 +45,7 @@ bool declareListedName(Evaluator& evaluator, const char* name)
 {
     if (globalHas(evaluator, name))
         return true;
-    return assignName(name, engine().theNull, frontend::Assign, evaluator.frame(), evaluator.context()) != nullptr;
+    return storeAccepted(assignName(name, engine().theNull, frontend::Assign, evaluator.frame(), evaluator.context()));
 }
 
 bool isNamedAssignment(const SyntaxNode* node)

@@ -25,6 +25,31 @@ struct HostProperty {
     int16_t functionId; // Method rows only; -1 elsewhere
 };
 
+// Rows of the property tables, named as the tables are read: a plain host
+// property, an object-valued one, an event handler (object-valued and
+// writable), a native method or constructor, a value the engine makes.
+namespace hostTable {
+constexpr HostProperty host(values::NameId id, bool writable) { return {id, HostPropertyKind::Host, writable, -1}; }
+constexpr HostProperty object(values::NameId id, bool writable)
+{
+    return {id, HostPropertyKind::Object, writable, -1};
+}
+constexpr HostProperty handler(values::NameId id) { return {id, HostPropertyKind::Object, true, -1}; }
+constexpr HostProperty method(values::NameId id, int16_t functionId)
+{
+    return {id, HostPropertyKind::Method, false, functionId};
+}
+constexpr HostProperty ready(values::NameId id) { return {id, HostPropertyKind::Ready, false, -1}; }
+
+// A whole table and its row count, for propertyTable.
+template <int32_t Count>
+const HostProperty* rowsOf(const HostProperty (&rows)[Count], int32_t& count)
+{
+    count = Count;
+    return rows;
+}
+} // namespace hostTable
+
 // What describeProperty tells about one name.
 struct PropertyDescription {
     bool hasReadyValue = false; // the class's readyValue is the property's value
@@ -56,6 +81,28 @@ public:
     virtual bool describeProperty(int nameId, PropertyDescription& description);
 
 protected:
+    // Guards the lookups that hand a name on to other objects the host chose
+    // (a window to its document and frames, a document to its forms, a radio
+    // group to its button). A host may wire such objects back into each other;
+    // a lookup that comes back to an object already busy with one, or that nests
+    // deeper than a page's objects ever do, is refused and ends as a miss, so a
+    // loop costs neither the machine stack nor endless time. The refusal also
+    // meets a script run from inside a callback of such a lookup that asks the
+    // same object again: it misses too.
+    class NestedLookup {
+    public:
+        explicit NestedLookup(HostObject& object);
+        ~NestedLookup();
+        NestedLookup(const NestedLookup&) = delete;
+        NestedLookup& operator=(const NestedLookup&) = delete;
+
+        bool allowed() const { return m_entered; }
+
+    private:
+        HostObject& m_object;
+        bool m_entered;
+    };
+
     // The class's property table; describeProperty searches it.
     virtual const HostProperty* propertyTable(int32_t& count) const = 0;
     // The value of a Ready row, made when it is read (fresh or borrowed), or null.
@@ -65,11 +112,18 @@ protected:
 
 private:
     JS_Handle m_hostHandle;
+    bool m_lookupBusy = false; // a NestedLookup of this object is running
 };
 
-// A new host object of classCode with the host's handle; window is the document's
-// parent window (class code 1 only). Null for a class code that makes nothing, or
-// when memory runs out. The result has count 0.
-[[nodiscard]] HostObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window);
+// A plain host property as host callback 1 answers it for (hostHandle, nameId,
+// classCode): a new string, number, boolean or null value (count 0), or null
+// when the callback is absent or memory runs out.
+[[nodiscard]] values::ScriptValue* readHostProperty(JS_Handle hostHandle, int nameId, int32_t classCode);
+
+// A new object of one of the browser's class codes with the host's handle:
+// the host classes, and for code 6 an empty collection. window is the
+// document's parent window (class code 1 only; may be null). Null for a class
+// code that makes nothing, or when memory runs out. The result has count 0.
+[[nodiscard]] ClassObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window);
 
 } // namespace zeljs::objects

@@ -4,6 +4,7 @@
 #include "api/Engine.h"
 #include "frontend/TokenCode.h"
 #include "objects/FunctionObject.h"
+#include "objects/NativeConstruction.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 #include "values/NumberConversion.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int32_t kStringConstructorId = 2003;
 constexpr int32_t kArrayConstructorId = 2006;
+constexpr int32_t kDateConstructorId = 2008;
+constexpr int32_t kFunctionConstructorId = 2009;
 
 // A decimal integer has at most 20 characters with its sign.
 constexpr int kKeyTextSize = 24;
@@ -250,9 +253,24 @@ ScriptValue* ObjectValue::putProperty(const char* name, ScriptValue* value, int 
 
 const char* ObjectValue::hostName() { return nullptr; }
 
-// The String, Date and Function bodies are supplied with the built-in class
-// objects; until then every constructor leaves the object as it is.
-void ObjectValue::construct(int32_t, ObjectValue*) {}
+// Only String, Date and Function initialise what they build; every other
+// native constructor leaves the object plain.
+void ObjectValue::construct(int32_t nativeId, ObjectValue* arguments)
+{
+    switch (nativeId) {
+    case kStringConstructorId:
+        constructStringObject(*this, arguments);
+        break;
+    case kDateConstructorId:
+        constructDateObject(*this, arguments);
+        break;
+    case kFunctionConstructorId:
+        constructFunctionObject(*this, arguments);
+        break;
+    default:
+        break;
+    }
+}
 
 ScriptValue* ObjectValue::getPropertyByKey(ScriptValue* key)
 {

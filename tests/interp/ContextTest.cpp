@@ -248,6 +248,23 @@ TEST_F(ContextTest, BreakOutsideEveryLoopPopsTheBottomFrame)
     EXPECT_EQ(finish(context).code, JS_RESULT_RUNTIME_ERROR);
 }
 
+TEST_F(ContextTest, NodeKindsWithoutAHandlerAreRuntimeErrors)
+{
+    // The parser never leaves these where a statement runs; a tree can.
+    for (int kind : {frontend::In, frontend::Else, frontend::LeftParen, frontend::Skipped}) {
+        SCOPED_TRACE(kind);
+        g_reports.clear();
+        frontend::CompiledScript* script = compile("x = 1");
+        frontend::SyntaxNode* stray = frontend::SyntaxNode::create(kind, nullptr, 0);
+        ASSERT_NE(stray, nullptr);
+        stray->appendTo(script->root);
+        ExecutionContext* context = keep(ExecutionContext::create(window, script, nullptr, nullptr));
+        EXPECT_EQ(finish(context).code, JS_RESULT_RUNTIME_ERROR);
+        EXPECT_EQ(g_reports.size(), 1u);
+        EXPECT_EQ(context->state(), ContextState::Failed);
+    }
+}
+
 TEST_F(ContextTest, HoistingStopsAtADeclarationWithoutAName)
 {
     frontend::CompiledScript* script = compile("function f() {} function g() {}");

@@ -17,6 +17,7 @@ TEST_F(Statements, TheLastStatementGivesTheRunsValue)
         {"true ends with 7777", "true", kTrue, "true", nullptr},
         {"false ends with 9000", "false", kFalse, "false", nullptr},
         {"null has no text", "null", kOther, nullptr, nullptr},
+        {"a null the host answers is its own value and prints", "status", kOther, "null", nullptr},
         {"a string", "'abc'", kOther, "abc", nullptr},
         {"a number", "1; 2", kOther, "2", nullptr},
         {"a global object prints as object", "this", kOther, "object", nullptr},
@@ -95,6 +96,7 @@ TEST_F(Statements, ForInVisitsOwnPropertiesInCreationOrder)
          kOther, "b", nullptr},
         {"an index variable", "function f() {} f.a = 1; function g() {} for (g['key'] in f) {} g.key", kOther,
          "a", nullptr},
+        {"a host property as the variable", "function f() {} f.a = 1; for (status in f) {}", kOther, "a", nullptr},
         {"a non-object", "for (k in 5) {}", kError, nullptr, ""},
     });
 }
@@ -112,6 +114,7 @@ TEST_F(Statements, DeclarationsOutsideCalls)
         {"a list answers its last item's value", "var a = 1, b = 2", kOther, "2", nullptr},
         {"a list keeps existing globals", "b = 5; var a = 1, b; b", kOther, "5", nullptr},
         {"a declaration inside a block", "{ var q = 2 } q", kOther, "2", nullptr},
+        {"declaring a host property keeps it", "var status; var name, status; 1", kOther, "1", nullptr},
     });
 }
 
@@ -123,6 +126,7 @@ TEST_F(Statements, FunctionDeclarationsAreHoisted)
         {"a function prints as its declaration", "function f(a, b) {} f", kOther, "function f() {...}", nullptr},
         {"declarations inside blocks are not hoisted", "t = typeof g; { function g() {} } t", kOther, "null",
          nullptr},
+        {"a declaration named like a host property", "function status() {} 1", kOther, "1", nullptr},
         {"calls are not evaluated yet", "f(); function f() {}", kError, nullptr, "f()"},
     });
 }

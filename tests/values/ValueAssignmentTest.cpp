@@ -305,8 +305,10 @@ TEST_F(ValueAssignmentTest, NumberOpKeepsTheNaNFlagAndIgnoresUnknownOperators)
     EXPECT_EQ(nan->number(), 4);
     NumberValue* five = hold(NumberValue::create(5));
     applyNumberOp(five, 1, Plus);
-    applyNumberOp(five, 1, UnsignedShiftRightAssign);
+    applyNumberOp(five, 1, 999);
     EXPECT_EQ(five->number(), 5);
+    applyNumberOp(five, 1, UnsignedShiftRightAssign); // the logical shift
+    EXPECT_EQ(five->number(), 2);
     BooleanValue* truth = hold(BooleanValue::create(1));
     applyBooleanOp(truth, 0, PlusAssign);
     EXPECT_EQ(truth->truth(), 1);

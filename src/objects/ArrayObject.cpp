@@ -1,0 +1,286 @@
+// Arrays: the Array constructor's rule, positional reads, the element count, and join, reverse and sort.
+#include "objects/ArrayObject.h"
+
+#include "api/Engine.h"
+#include "objects/FunctionObject.h"
+#include "objects/NativeFunctions.h"
+#include "util/Memory.h"
+#include "values/NameIds.h"
+#include "values/NumberConversion.h"
+#include "values/NumberValue.h"
+#include "values/PropertyRecord.h"
+#include "values/StringValue.h"
+#include "values/UndefinedValue.h"
+
+#include <cinttypes>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace zeljs::objects {
+
+using values::PropertyRecord;
+using values::ScriptValue;
+
+namespace {
+
+constexpr int32_t kArrayClassCode = 6;
+constexpr int32_t kJoinId = 1096;
+constexpr int32_t kReverseId = 1097;
+constexpr int32_t kSortId = 1098;
+constexpr int32_t kLargestCount = INT32_MAX;
+
+// A 32-bit count in decimal, with its terminator.
+constexpr int kIndexNameSize = 12;
+
+// Texts of the element a sort compares against the others are copied here when
+// they are short, and to the heap otherwise.
+constexpr std::size_t kSortTextSize = 128;
+
+// The value of an all-digit name as the 32-bit runtime's atoi and atol read it,
+// saturated at the largest 32-bit integer instead of overflowing. The empty name is 0.
+int32_t digitNameValue(const char* name)
+{
+    int64_t value = 0;
+    for (const char* digit = name; *digit; ++digit) {
+        value = value * 10 + (*digit - '0');
+        if (value >= kLargestCount)
+            return kLargestCount;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// The Array constructor reads a single argument's integer part through its low
+// 16 bits as a signed number: 65539 makes 3 elements, 32768 and -1 none.
+int32_t signed16Count(ScriptValue* argument)
+{
+    const uint64_t integer = static_cast<uint64_t>(values::truncateToInt64(argument->toNumber()));
+    const int32_t low = static_cast<int32_t>(integer & 0xFFFFu);
+    return low >= 0x8000 ? low - 0x10000 : low;
+}
+
+int32_t argumentCount(const ObjectValue* arguments)
+{
+    int32_t count = 0;
+    if (arguments) {
+        for (PropertyRecord* record = arguments->firstProperty(); record; record = ObjectValue::nextProperty(record))
+            ++count;
+    }
+    return count;
+}
+
+// A text grown by doubling, so that joining n elements copies each byte a
+// bounded number of times. Stops at the longest text a string chunk may hold.
+class TextBuilder {
+public:
+    TextBuilder() = default;
+    TextBuilder(const TextBuilder&) = delete;
+    TextBuilder& operator=(const TextBuilder&) = delete;
+    ~TextBuilder() { util::freeBytes(m_bytes); }
+
+    [[nodiscard]] bool append(const char* text)
+    {
+        const std::size_t length = std::strlen(text);
+        if (length == 0)
+            return true;
+        if (length >= values::StringValue::kChunkLimit - m_length)
+            return false;
+        if (m_length + length > m_capacity) {
+            const std::size_t needed = m_length + length;
+            std::size_t capacity = m_capacity ? m_capacity : 64;
+            while (capacity < needed)
+                capacity = capacity <= SIZE_MAX / 2 ? capacity * 2 : needed;
+            void* grown = util::reallocateBytes(m_bytes, capacity);
+            if (!grown)
+                return false;
+            m_bytes = static_cast<char*>(grown);
+            m_capacity = capacity;
+        }
+        std::memcpy(m_bytes + m_length, text, length);
+        m_length += length;
+        return true;
+    }
+
+    [[nodiscard]] values::StringValue* makeString() const
+    {
+        return values::StringValue::create(m_bytes ? m_bytes : "", m_length);
+    }
+
+private:
+    char* m_bytes = nullptr;
+    std::size_t m_length = 0;
+    std::size_t m_capacity = 0;
+};
+
+// Whether the text of before sorts after the text of after. Number texts share
+// one buffer, so the first text is copied before the second is made. A value
+// without a text, or a copy that cannot be made, never exchanges.
+bool sortsAfter(ScriptValue* before, ScriptValue* after)
+{
+    if (!before || !after)
+        return false;
+    const char* beforeText = before->toText();
+    if (!beforeText)
+        return false;
+    const std::size_t length = std::strlen(beforeText);
+    char shortCopy[kSortTextSize];
+    char* longCopy = nullptr;
+    const char* kept = shortCopy;
+    if (length < sizeof shortCopy) {
+        std::memcpy(shortCopy, beforeText, length + 1);
+    } else {
+        longCopy = util::copyText(beforeText, length);
+        if (!longCopy)
+            return false;
+        kept = longCopy;
+    }
+    const char* afterText = after->toText();
+    const bool exchange = afterText && std::strcmp(kept, afterText) > 0;
+    util::freeBytes(longCopy);
+    return exchange;
+}
+
+// Exchanges the places of first and second in their list; first comes before
+// second, and they may be neighbours.
+void exchangeRecords(PropertyRecord* first, PropertyRecord* second)
+{
+    util::ListLink* afterFirst = first->nextElement();
+    second->unlink();
+    second->insertBefore(first);
+    if (afterFirst != second) {
+        first->unlink();
+        first->insertBefore(afterFirst);
+    }
+}
+
+} // namespace
+
+ArrayObject* ArrayObject::createFromArguments(ObjectValue* arguments)
+{
+    auto* array = new (std::nothrow) ArrayObject;
+    if (!array)
+        return nullptr;
+    const int32_t count = argumentCount(arguments);
+    if (count == 1) {
+        // A single argument is a length, never an element.
+        ScriptValue* length = arguments->propertyValueAt(1);
+        const int32_t elements = length ? signed16Count(length) : 0;
+        for (int32_t index = 0; index < elements; ++index)
+            (void)array->appendElement(engine().theUndefined);
+    } else if (count > 1) {
+        for (PropertyRecord* record = arguments->firstProperty(); record; record = nextProperty(record))
+            (void)array->appendElement(record->value());
+    }
+    return array;
+}
+
+int ArrayObject::classCode() { return kArrayClassCode; }
+
+ScriptValue* ArrayObject::getBuiltinProperty(int nameId)
+{
+    switch (static_cast<values::NameId>(nameId)) {
+    case values::NameId::Join:
+        return nativeFunction(kJoinId);
+    case values::NameId::Reverse:
+        return nativeFunction(kReverseId);
+    case values::NameId::Sort:
+        return nativeFunction(kSortId);
+    case values::NameId::Length:
+        return values::NumberValue::create(m_elementCount);
+    default:
+        return nullptr;
+    }
+}
+
+ScriptValue* ArrayObject::getProperty(const char* name)
+{
+    if (m_positional && name && values::isDigitString(name)) {
+        PropertyRecord* record = propertyAt(digitNameValue(name));
+        return record ? record->value() : nullptr;
+    }
+    return ClassObject::getProperty(name);
+}
+
+ScriptValue* ArrayObject::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)
+{
+    ScriptValue* result = ClassObject::putProperty(name, value, operatorCode, create);
+    if (result && create && values::isDigitString(name)) {
+        // An index at the largest 32-bit integer would count one past what the
+        // count can hold; the count stops there instead of turning negative.
+        const int32_t index = digitNameValue(name);
+        if (m_elementCount <= index)
+            m_elementCount = index < kLargestCount ? index + 1 : kLargestCount;
+    }
+    return result;
+}
+
+ScriptValue* ArrayObject::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
+
+ScriptValue* ArrayObject::appendElement(ScriptValue* value)
+{
+    if (m_elementCount == kLargestCount)
+        return nullptr;
+    char name[kIndexNameSize];
+    std::snprintf(name, sizeof name, "%" PRId32, m_elementCount);
+    ++m_elementCount;
+    return defineProperty(name, value);
+}
+
+values::StringValue* ArrayObject::join(const char* separator)
+{
+    char* separatorCopy = nullptr;
+    if (separator) {
+        separatorCopy = util::copyText(separator, std::strlen(separator));
+        if (!separatorCopy)
+            return nullptr;
+    }
+    TextBuilder text;
+    bool built = true;
+    for (PropertyRecord* record = firstProperty(); built && record; record = nextProperty(record)) {
+        ScriptValue* value = record->value();
+        if (!value)
+            continue;
+        if (const char* elementText = value->toText())
+            built = text.append(elementText);
+        if (built && separatorCopy)
+            built = text.append(separatorCopy);
+    }
+    util::freeBytes(separatorCopy);
+    return built ? text.makeString() : nullptr;
+}
+
+// The last record is moved to the end, then each record before it in turn, so
+// the list comes out reversed without recursion and without renaming anything.
+void ArrayObject::reverse()
+{
+    util::ListHead& list = properties();
+    util::ListLink* record = list.last();
+    while (record) {
+        util::ListLink* previous = record->previousElement();
+        record->unlink();
+        list.append(record);
+        record = previous;
+    }
+}
+
+// Each position in turn receives the smallest text of the records from there
+// on: the record at the position is exchanged with every later one whose text
+// sorts before it, and the walk goes on from the exchanged record's new place.
+void ArrayObject::sort()
+{
+    for (PropertyRecord* outer = firstProperty(); outer; outer = nextProperty(outer)) {
+        if (!outer->value())
+            continue;
+        for (PropertyRecord* inner = nextProperty(outer); inner; inner = nextProperty(inner)) {
+            if (!inner->value() || !sortsAfter(outer->value(), inner->value()))
+                continue;
+            exchangeRecords(outer, inner);
+            PropertyRecord* movedForward = inner;
+            inner = outer;
+            outer = movedForward;
+        }
+    }
+}
+
+} // namespace zeljs::objects

@@ -1,0 +1,74 @@
+// Arrays: class objects whose elements are records named "0", "1", ..., with a running element count.
+#pragma once
+
+#include "objects/ClassObject.h"
+
+#include <cstdint>
+
+namespace zeljs::objects {
+
+// An array. Its elements are ordinary property records, named by their index
+// when they are appended or assigned; join, reverse and sort work on the order
+// of the record list, not on the names, and never rename a record. elementCount
+// is one more than the highest index ever assigned or appended and is what
+// "length" reports; it never shrinks.
+//
+// A positional array (the argument list of a call) reads an all-digit name as
+// a position in the record list, whatever the records are called: surplus
+// arguments all share the empty name and are reached this way.
+//
+// Host collections derive from this class.
+class ArrayObject : public ClassObject {
+public:
+    // An empty array.
+    ArrayObject() = default;
+    // An empty array that reads digit names by position when positional is
+    // non-zero. Its records are added with defineProperty, which leaves
+    // elementCount alone.
+    explicit ArrayObject(uint32_t positional) : m_positional(positional) {}
+
+    // The array the Array constructor builds from its argument list (may be
+    // null): no argument, an empty array; one argument n, n undefined elements
+    // when n, read as a signed 16-bit number, is 1 or more, and an empty array
+    // otherwise; two or more, the arguments as elements. Null when memory runs
+    // out for the array itself.
+    [[nodiscard]] static ArrayObject* createFromArguments(ObjectValue* arguments);
+
+    int classCode() override;
+    // join, reverse and sort are the shared native functions; length is a new
+    // number holding elementCount.
+    values::ScriptValue* getBuiltinProperty(int nameId) override;
+    // Digit names by position on a positional array; everything else as on any
+    // class object.
+    values::ScriptValue* getProperty(const char* name) override;
+    // A created digit-named element raises elementCount past its index.
+    values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
+                                     int create) override;
+    values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) override;
+
+    int32_t elementCount() const { return m_elementCount; }
+    uint32_t positional() const { return m_positional; }
+
+    // Appends value under the decimal name of elementCount, which grows by one,
+    // without looking for a record of that name. Answers the stored value, or
+    // null when it was not stored (memory ran out, the value was refused, or
+    // elementCount is already the largest 32-bit count).
+    values::ScriptValue* appendElement(values::ScriptValue* value);
+
+    // A new string of every element's text in list order, each followed by the
+    // separator when there is one (the last element too). The separator is
+    // copied first, so it may point into a buffer that the elements' texts
+    // overwrite. Null when memory runs out.
+    [[nodiscard]] values::StringValue* join(const char* separator);
+    // Reverses the order of the records.
+    void reverse();
+    // Orders the records by the byte order of their values' texts, with an
+    // exchange sort: equal texts keep their order, numbers compare as text.
+    void sort();
+
+private:
+    int32_t m_elementCount = 0;
+    uint32_t m_positional = 0;
+};
+
+} // namespace zeljs::objects
