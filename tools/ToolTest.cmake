@@ -45,14 +45,31 @@ elseif(CASE STREQUAL "StandardInputParses")
     expect("stdout" "${out}" "-: parsed\n")
 
 elseif(CASE STREQUAL "ScriptLongerThanOnePieceParses")
-    # The host hands text over in 4096-byte pieces. Statements of 45 bytes put
-    # piece boundaries inside identifiers, numbers and string literals; the
-    # engine must leave their start unconsumed and take them whole next time.
+    # The tool hands text over in pieces of 4096 bytes, so the text it has
+    # handed over always ends at a multiple of 4096. Tokens are placed across
+    # those ends: an operator (">>>=" taken in two parts is two operators in a
+    # row, a syntax error), a string literal, a number and a comment. The engine
+    # must leave each one unconsumed and read it whole with the next piece.
+    # ("@" stands for the semicolon, which would split a CMake list.)
     set(script "")
-    foreach(index RANGE 1 700)
-        string(APPEND script "identifier${index} = \"text ${index}\" + 12345.5;\n")
+    set(statements
+        "value >>>= 1@"
+        "counts <<= 2@"
+        "msg = \"a string literal across two pieces\"@"
+        "total = 1234567.25@"
+        "/* a comment across two pieces */")
+    set(boundary 4096)
+    foreach(statement IN LISTS statements)
+        string(REPLACE "@" ";" statement "${statement}")
+        # A comment line pads the text so that the statement's 10th byte is
+        # the first byte of the next piece.
+        string(LENGTH "${script}" length)
+        math(EXPR padding "${boundary} - 9 - ${length} - 3")
+        string(REPEAT "-" ${padding} dashes)
+        string(APPEND script "//${dashes}\n${statement}\n")
+        math(EXPR boundary "${boundary} + 4096")
     endforeach()
-    string(APPEND script "// the last line\n")
+    string(APPEND script "done = true;\n")
     set(long ${WORK_DIR}/long-script.js)
     file(WRITE ${long} "${script}")
     run_tool(check ${long})

@@ -48,7 +48,11 @@ JS_EXPORT JS_Context* JS_CALL JS_CreateEvalContext(JS_Value* globalObject, JS_Sc
 
 JS_EXPORT void JS_CALL JS_DeleteEvalContext(JS_Context* context)
 {
-    interp::ExecutionContext::destroy(toContext(context));
+    interp::ExecutionContext* engineContext = toContext(context);
+    if (engineContext && engineContext->busy())
+        engineContext->requestDeletion(); // deleted when its run returns
+    else
+        interp::ExecutionContext::destroy(engineContext);
 }
 
 JS_EXPORT int JS_CALL JS_Evaluate(JS_Context* context, const char** resultText)

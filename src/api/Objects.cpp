@@ -1,6 +1,8 @@
 // The object exports: host objects, collections and reading values back.
 #include "api/Engine.h"
+#include "objects/ArrayObject.h"
 #include "objects/HostObject.h"
+#include "values/NameIds.h"
 
 using namespace zeljs;
 
@@ -48,14 +50,45 @@ JS_EXPORT JS_Value* JS_CALL JS_CreateObject(int classCode, JS_Handle hostHandle,
     values::ScriptValue* windowValue = fromHost(window);
     objects::ObjectValue* windowObject =
         windowValue && windowValue->isObject() ? static_cast<objects::ObjectValue*>(windowValue) : nullptr;
-    objects::HostObject* object = objects::createHostObject(classCode, hostHandle, windowObject);
+    objects::ClassObject* object = objects::createBrowserObject(classCode, hostHandle, windowObject);
     values::retainValue(object); // the caller's reference
     return toHost(object);
 }
 
 JS_EXPORT void JS_CALL JS_DeleteObject(JS_Value* object) { values::dropRef(fromHost(object)); }
 
-JS_EXPORT JS_Value* JS_CALL JS_AddObjectIdx(JS_Value*, int, int, JS_Word, JS_Handle, JS_Value*) { return nullptr; }
+// The fourth word is never read.
+JS_EXPORT JS_Value* JS_CALL JS_AddObjectIdx(JS_Value* container, int nameId, int classCode, JS_Word,
+                                            JS_Handle hostHandle, JS_Value* item)
+{
+    values::ScriptValue* containerValue = fromHost(container);
+    if (!engine().ready || !containerValue || !containerValue->isClassObject())
+        return nullptr;
+    // Only predefined names name collections; the classes are asked no other id.
+    if (nameId < 0 || nameId >= values::kPredefinedNameCount)
+        return nullptr;
+    values::ScriptValue* member = static_cast<objects::ClassObject*>(containerValue)->getBuiltinProperty(nameId);
+    if (!member || !member->isClassObject() || static_cast<objects::ClassObject*>(member)->classCode() != 6) {
+        // A value the read made (the text of a title) belongs to nobody.
+        values::discardIfUnowned(member);
+        return nullptr;
+    }
+    // Class code 6 is answered by arrays alone, the host's collections among them.
+    auto* collection = static_cast<objects::ArrayObject*>(member);
+
+    values::ScriptValue* added = fromHost(item);
+    const bool made = !added;
+    if (made)
+        added = objects::createBrowserObject(classCode, hostHandle, nullptr);
+    if (!added)
+        return nullptr;
+    if (!collection->appendElement(added)) {
+        if (made)
+            values::discardIfUnowned(added); // never stored anywhere
+        return nullptr;
+    }
+    return toHost(added);
+}
 
 JS_EXPORT const char* JS_CALL JS_GetObjectStringValue(JS_Value* object, int key, int byPosition)
 {

@@ -208,6 +208,12 @@ int evaluate(ExecutionContext* context, const char** resultText)
     state.runningContext = context;
     const int code = runContext(context, resultText);
     state.runningContext = previous;
+    if (context && context->deletionRequested()) {
+        // Deleted by the host during its own run: its final value goes with it.
+        if (resultText)
+            *resultText = nullptr;
+        ExecutionContext::destroy(context);
+    }
     return code;
 }
 

@@ -77,6 +77,12 @@ public:
     ContextState state() const { return m_state; }
     void setState(ContextState state) { m_state = state; }
 
+    // A host that deletes a context from inside a callback of that context's own
+    // run would pull the frames from under the evaluator: the deletion waits
+    // until the run returns.
+    bool deletionRequested() const { return m_deletionRequested; }
+    void requestDeletion() { m_deletionRequested = true; }
+
     values::ScriptValue* finalValue() const { return m_finalValue; }
     // Counted; null gives the previous final value back.
     void setFinalValue(values::ScriptValue* value);
@@ -90,6 +96,7 @@ private:
     int32_t m_stepBudget = 0;
     int32_t m_busy = 0;
     ContextState m_state = ContextState::Created;
+    bool m_deletionRequested = false;
     values::ScriptValue* m_finalValue = nullptr;
 };
 

@@ -1,9 +1,22 @@
-// The shared read and write roads of every host class.
+// The shared read and write roads of every host class, and the making of each class by its code.
 #include "objects/HostObject.h"
 
 #include "api/Engine.h"
 #include "objects/FunctionObject.h"
 #include "objects/NativeFunctions.h"
+#include "objects/DocumentObject.h"
+#include "objects/FormElements.h"
+#include "objects/FormObject.h"
+#include "objects/HistoryObject.h"
+#include "objects/HostCollection.h"
+#include "objects/ImageObject.h"
+#include "objects/LinkObject.h"
+#include "objects/LocationObject.h"
+#include "objects/MimeTypeObject.h"
+#include "objects/NavigatorObject.h"
+#include "objects/PluginObject.h"
+#include "objects/RadioGroup.h"
+#include "objects/SelectElement.h"
 #include "objects/WindowObject.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
@@ -19,6 +32,11 @@ using values::ScriptValue;
 namespace {
 
 constexpr int kAssign = 322;
+
+// How deep lookups handed on between host objects may nest (see NestedLookup);
+// a page's window, document, form and element chain is far shallower.
+constexpr int kLookupDepthLimit = 16;
+int g_lookupDepth = 0;
 
 // Classes whose objectValued handler properties receive a fresh event-handler
 // function made from the assigned function.
@@ -62,9 +80,15 @@ ScriptValue* handlerFor(ScriptValue* value)
 
 bool HostObject::describeProperty(int nameId, PropertyDescription& description)
 {
-    description = PropertyDescription{};
     int32_t count = 0;
     const HostProperty* table = propertyTable(count);
+    return describeFromTable(table, count, nameId, description);
+}
+
+bool HostObject::describeFromTable(const HostProperty* table, int32_t count, int nameId,
+                                   PropertyDescription& description)
+{
+    description = PropertyDescription{};
     for (int32_t i = 0; i < count; ++i) {
         const HostProperty& row = table[i];
         if (static_cast<int>(row.id) != nameId)
@@ -94,23 +118,13 @@ ScriptValue* HostObject::getBuiltinProperty(int nameId)
         return readyValue(nameId);
     if (description.functionId >= 0)
         return nativeFunction(description.functionId);
-    const HostCallbacks& callbacks = engine().callbacks;
     if (description.objectValued) {
-        if (!callbacks.getObjectProperty)
+        JS_GetObjectPropertyCallback getObject = engine().callbacks.getObjectProperty;
+        if (!getObject)
             return nullptr;
-        return reinterpret_cast<ScriptValue*>(callbacks.getObjectProperty(m_hostHandle, nameId, classCode()));
+        return reinterpret_cast<ScriptValue*>(getObject(m_hostHandle, nameId, classCode()));
     }
-    if (!callbacks.getProperty)
-        return nullptr;
-    const char* text = nullptr;
-    int integer = 0;
-    int truth = 0;
-    switch (callbacks.getProperty(m_hostHandle, nameId, classCode(), &text, &integer, &truth)) {
-    case 0: return values::StringValue::create(text);
-    case 1: return values::NumberValue::create(integer);
-    case 2: return values::BooleanValue::create(truth != 0);
-    default: return values::NullValue::create();
-    }
+    return readHostProperty(m_hostHandle, nameId, classCode());
 }
 
 ScriptValue* HostObject::putBuiltinProperty(int nameId, ScriptValue* value, int operatorCode)
@@ -160,11 +174,70 @@ const char* HostObject::hostName()
     return text;
 }
 
-HostObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue*)
+HostObject::NestedLookup::NestedLookup(HostObject& object, Reentry reentry)
+    : m_object(object)
+    , m_wasBusy(object.m_lookupBusy)
+    , m_entered(g_lookupDepth < kLookupDepthLimit && !(reentry == Reentry::Refused && object.m_lookupBusy))
+{
+    if (!m_entered)
+        return;
+    m_object.m_lookupBusy = true;
+    ++g_lookupDepth;
+}
+
+HostObject::NestedLookup::~NestedLookup()
+{
+    if (!m_entered)
+        return;
+    m_object.m_lookupBusy = m_wasBusy;
+    --g_lookupDepth;
+}
+
+ScriptValue* readHostProperty(JS_Handle hostHandle, int nameId, int32_t classCode)
+{
+    JS_GetPropertyCallback get = engine().callbacks.getProperty;
+    if (!get)
+        return nullptr;
+    const char* text = nullptr;
+    int integer = 0;
+    int truth = 0;
+    switch (get(hostHandle, nameId, classCode, &text, &integer, &truth)) {
+    case 0: return values::StringValue::create(text);
+    case 1: return values::NumberValue::create(integer);
+    case 2: return values::BooleanValue::create(truth != 0);
+    default: return values::NullValue::create();
+    }
+}
+
+ClassObject* createBrowserObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window)
+{
+    if (classCode == 6)
+        return new (std::nothrow) HostCollection;
+    return createHostObject(classCode, hostHandle, window);
+}
+
+HostObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window)
 {
     switch (classCode) {
     case 0: return new (std::nothrow) WindowObject(hostHandle);
-    default: return nullptr; // FIXME: the other browser classes are not built yet.
+    case 1: return new (std::nothrow) DocumentObject(hostHandle, window);
+    case 10: return new (std::nothrow) FormObject(hostHandle);
+    case 11: case 17: case 19: return new (std::nothrow) ButtonElement(hostHandle, classCode);
+    case 12: case 16: return new (std::nothrow) CheckableElement(hostHandle, classCode);
+    case 14: return new (std::nothrow) PlainElement(hostHandle);
+    case 15: return new (std::nothrow) EditElement(hostHandle);
+    case 18: return new (std::nothrow) SelectElement(hostHandle);
+    case 20: case 21: return new (std::nothrow) TextElement(hostHandle, classCode);
+    case 22: return new (std::nothrow) OptionObject(hostHandle);
+    case 26: return new (std::nothrow) HistoryObject(hostHandle);
+    case 27: return new (std::nothrow) ImageObject(hostHandle);
+    case 28: return new (std::nothrow) LinkObject(hostHandle);
+    case 29: return new (std::nothrow) LocationObject(hostHandle);
+    case 30: return new (std::nothrow) MimeTypeObject(hostHandle);
+    case 31: return new (std::nothrow) NavigatorObject(hostHandle);
+    case 32: return new (std::nothrow) PluginObject(hostHandle);
+    case kRadioGroupClassCode: return new (std::nothrow) RadioGroup(hostHandle);
+    default: return nullptr; // 6 (see createBrowserObject), 2 to 5, 7 to 9, 13, 23 to 25, outside 0 to 33
     }
 }
 

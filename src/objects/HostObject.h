@@ -81,17 +81,22 @@ public:
     virtual bool describeProperty(int nameId, PropertyDescription& description);
 
 protected:
+    // Whether a lookup handed on may come back to the object that handed it on.
+    enum class Reentry : uint8_t { Allowed, Refused };
+
     // Guards the lookups that hand a name on to other objects the host chose
     // (a window to its document and frames, a document to its forms, a radio
-    // group to its button). A host may wire such objects back into each other;
-    // a lookup that comes back to an object already busy with one, or that nests
-    // deeper than a page's objects ever do, is refused and ends as a miss, so a
-    // loop costs neither the machine stack nor endless time. The refusal also
-    // meets a script run from inside a callback of such a lookup that asks the
-    // same object again: it misses too.
+    // group to its button). A host may wire such objects back into each other:
+    // a lookup that nests deeper than a page's objects ever do is refused and
+    // ends as a miss, so a loop never exhausts the machine stack. With
+    // Reentry::Refused a lookup that comes back to an object already busy with
+    // one misses at once, so that an object listed in its own collections
+    // several times cannot multiply the work at every level; a script run from
+    // inside a callback of such a lookup that asks the same object again then
+    // misses too.
     class NestedLookup {
     public:
-        explicit NestedLookup(HostObject& object);
+        NestedLookup(HostObject& object, Reentry reentry);
         ~NestedLookup();
         NestedLookup(const NestedLookup&) = delete;
         NestedLookup& operator=(const NestedLookup&) = delete;
@@ -100,11 +105,16 @@ protected:
 
     private:
         HostObject& m_object;
+        bool m_wasBusy; // restored on leaving: an allowed re-entry ends inside the outer lookup
         bool m_entered;
     };
 
     // The class's property table; describeProperty searches it.
     virtual const HostProperty* propertyTable(int32_t& count) const = 0;
+    // Describes nameId from the count rows of table: true when a row names it.
+    // The description is reset first either way.
+    static bool describeFromTable(const HostProperty* table, int32_t count, int nameId,
+                                  PropertyDescription& description);
     // The value of a Ready row, made when it is read (fresh or borrowed), or null.
     virtual values::ScriptValue* readyValue(int nameId);
     // Assignment through callback 3 (the host put).
@@ -120,10 +130,16 @@ private:
 // when the callback is absent or memory runs out.
 [[nodiscard]] values::ScriptValue* readHostProperty(JS_Handle hostHandle, int nameId, int32_t classCode);
 
-// A new object of one of the browser's class codes with the host's handle:
-// the host classes, and for code 6 an empty collection. window is the
-// document's parent window (class code 1 only; may be null). Null for a class
-// code that makes nothing, or when memory runs out. The result has count 0.
-[[nodiscard]] ClassObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window);
+// A new host object of classCode with the host's handle; window is the
+// document's parent window (class code 1 only; may be null). Null for code 6
+// (a collection, which is no host object), for a class code that makes
+// nothing, or when memory runs out. The result has count 0.
+[[nodiscard]] HostObject* createHostObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window);
+
+// The object the host asks for by class code: a host object as
+// createHostObject makes it, or for code 6 an empty collection. Null for a
+// class code that makes nothing (2 to 5, 7 to 9, 13, 23 to 25, and outside 0
+// to 33), or when memory runs out. The result has count 0.
+[[nodiscard]] ClassObject* createBrowserObject(int32_t classCode, JS_Handle hostHandle, ObjectValue* window);
 
 } // namespace zeljs::objects

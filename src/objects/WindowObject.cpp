@@ -12,10 +12,7 @@ using values::ScriptValue;
 
 namespace {
 
-constexpr HostProperty host(NameId id, bool writable) { return {id, HostPropertyKind::Host, writable, -1}; }
-constexpr HostProperty object(NameId id, bool writable) { return {id, HostPropertyKind::Object, writable, -1}; }
-constexpr HostProperty method(NameId id, int16_t functionId) { return {id, HostPropertyKind::Method, false, functionId}; }
-constexpr HostProperty ready(NameId id) { return {id, HostPropertyKind::Ready, false, -1}; }
+using namespace hostTable;
 
 // The window's event handlers are plain host properties: the host receives the
 // handler's text.
@@ -43,20 +40,6 @@ constexpr HostProperty kWindowProperties[] = {
 
 // The id the host's window-closed query is made with through callback 4.
 constexpr int kClosedQuery = 500;
-
-// A window's fallback reaches its document's and its frames' lookups, which a
-// host may wire back to the window itself (a frames property answering the
-// window). The nesting is bounded so that such a loop ends as a miss instead of
-// exhausting the machine stack.
-constexpr int kFallbackDepthLimit = 16;
-int g_fallbackDepth = 0;
-
-struct FallbackDepth {
-    FallbackDepth() { ++g_fallbackDepth; }
-    ~FallbackDepth() { --g_fallbackDepth; }
-    FallbackDepth(const FallbackDepth&) = delete;
-    FallbackDepth& operator=(const FallbackDepth&) = delete;
-};
 
 } // namespace
 
@@ -87,9 +70,13 @@ ScriptValue* WindowObject::readyValue(int nameId)
 
 ScriptValue* WindowObject::getFallbackProperty(const char* name, int nameId)
 {
-    if (g_fallbackDepth >= kFallbackDepthLimit)
+    // The document and the frames are the host's, which may wire them back to
+    // the window itself (a frames property answering the window): the nesting
+    // is bounded. Re-entry stays allowed, because the read of "document" below
+    // may itself fall back to the frames when the host has no document.
+    NestedLookup nested(*this, Reentry::Allowed);
+    if (!nested.allowed())
         return nullptr;
-    FallbackDepth depth;
     if (nameId != static_cast<int>(NameId::Document)) {
         ScriptValue* document = getProperty("document");
         if (document && document->isClassObject()) {

@@ -153,6 +153,17 @@ TEST_F(Evaluation, RunningContextRefusesANestedRunOfItself)
     EXPECT_EQ(host.reports.size(), 1u);
 }
 
+TEST_F(Evaluation, ContextDeletedDuringItsOwnRunGoesWhenTheRunReturns)
+{
+    JS_Context* context = makeContext("x = 'kept'; missing.member");
+    host.onReport = [&](const zeljs::testing::ErrorReport&) { deleteContext(context); };
+    const char* text = "untouched";
+    EXPECT_EQ(JS_Evaluate(context, &text), JS_RESULT_RUNTIME_ERROR);
+    host.onReport = nullptr;
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(host.reports.size(), 1u);
+}
+
 TEST_F(Evaluation, EventHandlerThisReachesTheElementByBareName)
 {
     // Outside calls a bare name is looked up in the context's `this` first.

@@ -1,0 +1,44 @@
+// The location's property table and its text.
+#include "objects/LocationObject.h"
+
+namespace zeljs::objects {
+
+using values::NameId;
+using values::ScriptValue;
+
+namespace {
+
+using namespace hostTable;
+
+constexpr HostProperty kLocationProperties[] = {
+    host(NameId::Hash, true), host(NameId::Href, true), host(NameId::Host, true), host(NameId::Port, true),
+    host(NameId::Search, true), host(NameId::Pathname, true), host(NameId::Hostname, true),
+    host(NameId::Protocol, true),
+    method(NameId::Reload, 1102), method(NameId::Assign, 1022), method(NameId::Replace, 1103),
+};
+
+} // namespace
+
+LocationObject::~LocationObject() { LocationObject::releaseReferences(); }
+
+void LocationObject::releaseReferences()
+{
+    values::assignRef(m_printedHref, static_cast<ScriptValue*>(nullptr));
+    HostObject::releaseReferences();
+}
+
+const HostProperty* LocationObject::propertyTable(int32_t& count) const
+{
+    return rowsOf(kLocationProperties, count);
+}
+
+const char* LocationObject::toText()
+{
+    ScriptValue* href = readHostProperty(hostHandle(), static_cast<int>(NameId::Href), classCode());
+    values::assignRef(m_printedHref, href);
+    if (!href)
+        return HostObject::toText();
+    return href->toText();
+}
+
+} // namespace zeljs::objects

@@ -1,0 +1,57 @@
+// The plug-in's property table, placeholders and MIME-type collection.
+#include "objects/PluginObject.h"
+
+#include "objects/HostCollection.h"
+#include "objects/NavigatorObject.h"
+#include "values/NumberConversion.h"
+
+#include <cstring>
+
+namespace zeljs::objects {
+
+using values::NameId;
+using values::ScriptValue;
+
+namespace {
+
+using namespace hostTable;
+
+constexpr HostProperty kPluginProperties[] = {
+    host(NameId::Name, false), host(NameId::Filename, false), host(NameId::Description, false),
+    ready(NameId::MimeTypes),
+};
+
+constexpr NameId kPluginPlaceholders[] = {NameId::Name, NameId::Filename, NameId::Description};
+
+} // namespace
+
+PluginObject::PluginObject(JS_Handle hostHandle) : HostObject(hostHandle)
+{
+    (void)makeCollection(m_mimeTypes);
+    addEnumerationPlaceholders(*this, kPluginPlaceholders,
+                               static_cast<int32_t>(sizeof kPluginPlaceholders / sizeof kPluginPlaceholders[0]));
+}
+
+PluginObject::~PluginObject() { PluginObject::releaseReferences(); }
+
+void PluginObject::releaseReferences()
+{
+    values::assignRef(m_mimeTypes, static_cast<HostCollection*>(nullptr));
+    HostObject::releaseReferences();
+}
+
+const HostProperty* PluginObject::propertyTable(int32_t& count) const { return rowsOf(kPluginProperties, count); }
+
+ScriptValue* PluginObject::readyValue(int nameId)
+{
+    return nameId == static_cast<int>(NameId::MimeTypes) ? m_mimeTypes : nullptr;
+}
+
+ScriptValue* PluginObject::getProperty(const char* name)
+{
+    if (name && (std::strcmp(name, "length") == 0 || values::isDigitString(name)))
+        return m_mimeTypes ? m_mimeTypes->getProperty(name) : nullptr;
+    return ClassObject::getProperty(name);
+}
+
+} // namespace zeljs::objects

@@ -1,0 +1,116 @@
+// Radio groups: their few own properties, and the single button that speaks for a group of one.
+#include "objects/RadioGroup.h"
+
+#include "objects/HostCollection.h"
+#include "values/NameIds.h"
+#include "values/NumberConversion.h"
+#include "values/NumberValue.h"
+#include "values/PropertyRecord.h"
+
+namespace zeljs::objects {
+
+using values::NameId;
+using values::ScriptValue;
+
+namespace {
+
+using namespace hostTable;
+
+constexpr HostProperty kRadioGroupProperties[] = {
+    ready(NameId::Elements),
+};
+
+ObjectValue* asObject(ScriptValue* value)
+{
+    return value && value->isObject() ? static_cast<ObjectValue*>(value) : nullptr;
+}
+
+} // namespace
+
+RadioGroup::RadioGroup(JS_Handle hostHandle) : HostObject(hostHandle) { (void)makeCollection(m_buttons); }
+
+RadioGroup::~RadioGroup() { RadioGroup::releaseReferences(); }
+
+void RadioGroup::releaseReferences()
+{
+    values::assignRef(m_buttons, static_cast<HostCollection*>(nullptr));
+    HostObject::releaseReferences();
+}
+
+RadioGroup* RadioGroup::fromValue(ScriptValue* value)
+{
+    if (!value || !value->isHostObject())
+        return nullptr;
+    auto* object = static_cast<HostObject*>(value);
+    // No other class answers this code.
+    return object->classCode() == kRadioGroupClassCode ? static_cast<RadioGroup*>(object) : nullptr;
+}
+
+const HostProperty* RadioGroup::propertyTable(int32_t& count) const { return rowsOf(kRadioGroupProperties, count); }
+
+ScriptValue* RadioGroup::readyValue(int nameId)
+{
+    return nameId == static_cast<int>(NameId::Elements) ? m_buttons : nullptr;
+}
+
+int32_t RadioGroup::buttonCount() const { return m_buttons ? m_buttons->elementCount() : 0; }
+
+ScriptValue* RadioGroup::buttonAt(int32_t position) const
+{
+    values::PropertyRecord* record = m_buttons ? m_buttons->propertyAt(position) : nullptr;
+    return record ? record->value() : nullptr;
+}
+
+ObjectValue* RadioGroup::firstButton() const { return m_buttons ? asObject(m_buttons->getProperty("0")) : nullptr; }
+
+ObjectValue* RadioGroup::soleButton() const { return buttonCount() == 1 ? firstButton() : nullptr; }
+
+// The buttons are the host's and may be anything, a group among them: the
+// reads handed on to a button are guarded against coming back to this group.
+ScriptValue* RadioGroup::getBuiltinProperty(int nameId)
+{
+    if (nameId < 0)
+        return nullptr;
+    switch (static_cast<NameId>(nameId)) {
+    case NameId::Elements:
+        return m_buttons;
+    case NameId::Length:
+        return values::NumberValue::create(buttonCount());
+    default:
+        break;
+    }
+    ObjectValue* button = nameId == static_cast<int>(NameId::Name) ? firstButton() : soleButton();
+    if (!button)
+        return nullptr;
+    NestedLookup nested(*this, Reentry::Refused);
+    return nested.allowed() ? button->getBuiltinProperty(nameId) : nullptr;
+}
+
+ScriptValue* RadioGroup::putBuiltinProperty(int nameId, ScriptValue* value, int operatorCode)
+{
+    if (nameId < 0)
+        return nullptr;
+    ObjectValue* button = soleButton();
+    if (!button || !button->isClassObject())
+        return HostObject::putBuiltinProperty(nameId, value, operatorCode);
+    NestedLookup nested(*this, Reentry::Refused);
+    if (!nested.allowed())
+        return nullptr;
+    return static_cast<ClassObject*>(button)->putBuiltinProperty(nameId, value, operatorCode);
+}
+
+ScriptValue* RadioGroup::getProperty(const char* name)
+{
+    if (name && m_buttons && values::isDigitString(name)) {
+        if (ScriptValue* button = m_buttons->getProperty(name))
+            return button;
+    }
+    return ClassObject::getProperty(name);
+}
+
+ScriptValue* RadioGroup::getFallbackProperty(const char* name, int nameId)
+{
+    return m_buttons ? m_buttons->getFallbackProperty(name, nameId) : nullptr;
+}
+
+} // namespace zeljs::objects
