@@ -98,8 +98,17 @@ JS_EXPORT int JS_CALL JS_LoadScript(JS_Script *script, const char **cursor, cons
  * alive. The nodes of an arena script are never touched again, so the host may
  * reuse its arena at once. A null script does nothing. */
 JS_EXPORT void JS_CALL JS_DeleteScript(JS_Script *script);
-/* Compiles an event handler's text into a function object owned by the host
- * (give it back with JS_DeleteObject); null after a syntax error. */
+/* Compiles an event handler's text (length bytes from source) into a function
+ * object owned by the host (give it back with JS_DeleteObject); null after a
+ * syntax error, which is reported once through callback 6 with code 1000.
+ * functionId is the host's number for the handler. instance becomes the
+ * handler's home object: pass the window the handler's page belongs to, and
+ * every run of the handler uses it as the global object in place of the one
+ * given to JS_CreateEvalContext; pass null to run in that context's global
+ * object. The element the handler belongs to is the thisObject of
+ * JS_CreateEvalContext, whose properties the handler's bare names reach. The
+ * handler's top-level function declarations become properties of the global
+ * object when its context is created. */
 JS_EXPORT JS_Value *JS_CALL JS_LoadEventHandler(int functionId, const char *source, int length, JS_Value *instance);
 /* Takes another counted reference to an engine value; give it back with JS_DeleteObject. */
 JS_EXPORT JS_Value *JS_CALL JS_NewInstance(JS_Value *value);

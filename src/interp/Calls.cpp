@@ -1,20 +1,484 @@
 // Calls are evaluated here: Call, New, the native-body marker and argument lists.
 #include "interp/Handlers.h"
 
+#include "api/Engine.h"
+#include "frontend/CompiledScript.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Scope.h"
+#include "objects/ArrayObject.h"
+#include "objects/ClassObject.h"
+#include "objects/FunctionObject.h"
+#include "objects/HostObject.h"
+#include "objects/NativeFunctions.h"
+#include "objects/ObjectValue.h"
+#include "values/NativeDispatcher.h"
+#include "values/NativeIds.h"
+#include "values/NumberConversion.h"
+#include "values/UndefinedValue.h"
+
+#include <cstdint>
+
 namespace zeljs::interp {
 
+namespace {
+
+using frontend::SyntaxNode;
+using objects::FunctionObject;
+using objects::ObjectValue;
+using values::NativeId;
+using values::nativeIdValue;
+using values::ScriptValue;
+
+constexpr int32_t kEvalId = nativeIdValue(NativeId::Eval);
+constexpr int32_t kWriteId = nativeIdValue(NativeId::DocumentWrite);
+constexpr int32_t kWritelnId = nativeIdValue(NativeId::DocumentWriteln);
+constexpr int32_t kArrayId = nativeIdValue(NativeId::ArrayConstructor);
+constexpr int32_t kImageId = nativeIdValue(NativeId::ImageConstructor);
+constexpr int32_t kFirstConstructor = nativeIdValue(NativeId::FirstConstructor);
+
+// A window receiver (class code 0) becomes the global object of the call.
+constexpr int kWindowClassCode = 0;
+
+// An argument list is positional: a digit name reads the argument at that
+// position, since surplus arguments all share the empty name.
+constexpr uint32_t kPositionalArguments = 1;
+
+// The id that gives a function native behaviour (constructing, eval's scope,
+// write's argument conversion, Image, Array): the id of one of the engine's
+// shared native functions. Script functions answer 0, and so do event handlers
+// and their copies, whose nativeId is a number the host chose.
+int32_t nativeIdOf(FunctionObject* function)
+{
+    const int32_t id = function->nativeId();
+    return id != 0 && objects::nativeFunction(id) == function ? id : 0;
+}
+
+FunctionObject* functionOf(ScriptValue* value) { return value ? value->asFunction() : nullptr; }
+
+bool underNew(const SyntaxNode* call)
+{
+    const SyntaxNode* parent = call->parentNode();
+    return parent && parent->kind() == frontend::New;
+}
+
+ScriptValue* undefinedValue() { return engine().theUndefined; }
+
+JS_Handle hostHandleOf(ObjectValue* object)
+{
+    return object && object->isHostObject() ? static_cast<objects::HostObject*>(object)->hostHandle() : 0;
+}
+
+bool isWindow(ScriptValue* value)
+{
+    return value && value->isClassObject() &&
+           static_cast<objects::ClassObject*>(value)->classCode() == kWindowClassCode;
+}
+
+// Image objects are the host's: callback 4 with the global window's handle as
+// both handles and the call's arguments; its answer is the new image (or null).
+ScriptValue* constructImage(ExecutionContext& context, ObjectValue* arguments)
+{
+    JS_CallHostCallback callHost = engine().callbacks.callHost;
+    if (!callHost)
+        return nullptr;
+    const JS_Handle window = hostHandleOf(context.globalObject());
+    JS_Word first = kImageId;
+    JS_Word second = 0;
+    auto* list = reinterpret_cast<JS_Value*>(static_cast<ScriptValue*>(arguments));
+    return reinterpret_cast<ScriptValue*>(callHost(window, window, kImageId, list, &first, &second));
+}
+
+// The function's home object becomes the global object of everything pushed
+// from frame, so that its global names resolve in the window that defined it.
+void enterHome(Evaluator& evaluator, EvalFrame& frame, ObjectValue* home)
+{
+    frame.setHomeObject(home);
+    evaluator.context().setGlobalObject(home);
+}
+
+FrameFields bodyFields(FunctionObject* function, ScriptValue* thisObject, ObjectValue* locals,
+                       ObjectValue* arguments)
+{
+    FrameFields fields;
+    fields.callee = function;
+    fields.thisObject = thisObject;
+    fields.locals = locals;
+    fields.withObject = nullptr;
+    fields.arguments = arguments;
+    fields.wantReference = 0;
+    return fields;
+}
+
+// The formal parameter an argument binds to: the callee's parameter at the
+// argument's 1-based position in the list, or none. The position is counted
+// only as far as the parameters go (checked at every doubling), so a call with
+// far more arguments than parameters costs no more per argument than the
+// parameter list does.
+const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
+{
+    if (!target)
+        return nullptr;
+    int32_t position = 1;
+    int32_t nextCheck = 2;
+    for (const SyntaxNode* earlier = argument->previousSiblingNode(); earlier;
+         earlier = earlier->previousSiblingNode()) {
+        ++position;
+        if (position == nextCheck) {
+            if (!target->parameterName(position))
+                return nullptr;
+            nextCheck = nextCheck <= INT32_MAX / 2 ? nextCheck * 2 : INT32_MAX;
+        }
+    }
+    return target->parameterName(position);
+}
+
+// Appends an argument's value under its parameter's name (the empty name past
+// the parameters) to the call's pending argument list, made on first use.
+// Numbers and booleans are copied, other values shared. False when memory runs out.
+bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* value)
+{
+    ObjectValue* list = call.pendingArguments();
+    if (!list) {
+        list = new (std::nothrow) objects::ArrayObject(kPositionalArguments);
+        if (!list)
+            return false;
+        call.setPendingArguments(list);
+    }
+    const char* name = parameterFor(functionOf(call.operandC()), argument);
+    return list->defineProperty(name ? name : "", value) != nullptr;
+}
+
+// The call's value: an object under construction, what a Return handed back or
+// a native answered (undefined when nothing), or undefined after a script body
+// ran to its end.
+int finishCall(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    if (underNew(evaluator.node()))
+        return evaluator.ascend(frame.thisObject());
+    const int finished = evaluator.finishedChild()->kind();
+    if (finished == frontend::Return || finished == frontend::NativeBody) {
+        ScriptValue* value = frame.operandA();
+        return evaluator.ascend(value ? value : undefinedValue());
+    }
+    return evaluator.ascend(undefinedValue());
+}
+
+// The argument list completed: choose the receiver, build the object under
+// construction, switch to the function's home and run its body. Everything
+// that can fail is made before the frame changes.
+int enterFunction(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* node = evaluator.node();
+    FunctionObject* function = functionOf(frame.operandC());
+    if (!function)
+        return evaluator.failHere();
+    const int32_t id = nativeIdOf(function);
+    const bool constructing = id >= kFirstConstructor || underNew(node);
+    ObjectValue* arguments = frame.pendingArguments();
+
+    if (constructing && id == kImageId)
+        return evaluator.ascend(constructImage(evaluator.context(), arguments));
+    if (constructing && id == kArrayId) {
+        ScriptValue* array = objects::ArrayObject::createFromArguments(arguments);
+        return array ? evaluator.ascend(array) : evaluator.failHere();
+    }
+
+    ObjectValue* constructed = nullptr;
+    if (constructing) {
+        constructed = new (std::nothrow) ObjectValue(function, arguments);
+        if (!constructed)
+            return evaluator.failHere();
+    }
+    // eval runs in its caller's locals, which this frame inherited. Fast path:
+    // no other native reads its locals, so none are made for it.
+    const bool keepsLocals = id == kEvalId;
+    ObjectValue* locals = nullptr;
+    if (!keepsLocals && id == 0) {
+        locals = new (std::nothrow) ObjectValue;
+        if (!locals) {
+            values::discardIfUnowned(constructed);
+            return evaluator.failHere();
+        }
+    }
+
+    // A bare name inside a with statement is called on the with object.
+    const bool namedCallee = node->firstChildNode()->kind() == frontend::Identifier;
+    ScriptValue* receiver = namedCallee ? frame.withObject() : frame.operandA();
+    ObjectValue* home = nullptr;
+    if (constructing) {
+        frame.setThisObject(constructed);
+    } else if (isWindow(receiver)) {
+        // A window receiver is the global object of the call; `this` then
+        // reaches it through the global object.
+        home = static_cast<ObjectValue*>(receiver);
+        frame.setThisObject(nullptr);
+    } else {
+        frame.setThisObject(receiver);
+    }
+    frame.setArguments(arguments);
+    frame.setPendingArguments(nullptr);
+    if (!keepsLocals)
+        frame.setLocals(locals);
+    frame.clearOperands();
+    if (function->homeObject())
+        home = function->homeObject();
+    if (home)
+        enterHome(evaluator, frame, home);
+
+    SyntaxNode* body = function->body();
+    if (!body)
+        return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
+    return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
+}
+
+// A member callee completed in reference mode: operandA holds its object, and
+// referenceName its name or operandB its key. The member's value is the callee.
+int calleeCompleted(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* callee = node->firstChildNode();
+    const SyntaxNode* argumentList = callee->nextSiblingNode();
+    ScriptValue* base = frame.operandA();
+    if (!base)
+        return evaluator.fail(callee);
+
+    // Member access wraps a primitive before the call sees it; a computed key
+    // leaves it bare, and it is wrapped here the same way.
+    if (base->isString() || base->isNumber() || base->isBoolean()) {
+        ObjectValue* wrapper = makePrimitiveWrapper(evaluator, base);
+        if (!wrapper)
+            return evaluator.failHere();
+        frame.setOperandA(wrapper);
+        base = wrapper;
+    }
+
+    const SyntaxNode* name = frame.referenceName();
+    ScriptValue* key = frame.operandB();
+    ScriptValue* member = nullptr;
+    if (ObjectValue* object = asObject(base)) {
+        if (name)
+            member = object->getProperty(name->text());
+        else if (key)
+            member = object->getPropertyByKey(key);
+        else
+            return evaluator.failHere();
+    } else if (base->isFunction() && !name && key && key->isNumber() && frame.arguments()) {
+        // As when it is read: a function indexed by a number inside a call is
+        // the call's argument at that position.
+        const int64_t position = static_cast<int64_t>(values::truncateToInt32(key->toNumber())) + 1;
+        member = frame.arguments()->propertyValueAt(position > INT32_MAX ? INT32_MAX : static_cast<int32_t>(position));
+    } else {
+        return evaluator.failHere();
+    }
+    frame.setOperandC(member);
+    if (!argumentList)
+        return evaluator.failHere();
+    return evaluator.descend(argumentList, 0);
+}
+
+// An object argument of write or writeln whose toString is a script function:
+// that function runs on it, and what it returns is passed instead. The
+// function is held in operandC while it runs. Answers kKeepRunning with
+// handled false when there is nothing to convert.
+int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& handled)
+{
+    EvalFrame& frame = evaluator.frame();
+    ScriptValue* value = frame.operandA();
+    handled = false;
+    HeldValue method(static_cast<ObjectValue*>(value)->getProperty("toString"));
+    if (!method || !method->isFunction())
+        return kKeepRunning;
+    FunctionObject* function = method->asFunction();
+    SyntaxNode* body = function->nativeId() == 0 ? function->body() : nullptr;
+    if (!body)
+        return kKeepRunning;
+    handled = true;
+    ObjectValue* locals = new (std::nothrow) ObjectValue;
+    if (!locals)
+        return evaluator.failHere();
+    frame.setOperandC(method.get());
+    frame.setSavedArgument(argument);
+    HeldValue heldLocals(locals);
+    const int code = evaluator.descendWith(body, bodyFields(function, value, locals, nullptr));
+    // The method runs against its own window; this frame keeps the caller's,
+    // which comes back when the method's body is popped.
+    EvalFrame& top = evaluator.frame();
+    if (&top != &frame && function->homeObject())
+        enterHome(evaluator, top, function->homeObject());
+    return code;
+}
+
+} // namespace
+
 // call -> expr "(" list ")"
-// Calls arrive with function calls proper; until then a call is a run-time
-// error on its node.
-int evaluateCall(Evaluator& evaluator) { return evaluator.failHere(); }
+// The callee is found first (a bare name is looked up, a member is evaluated
+// as a reference so that its object becomes the receiver), then the arguments
+// are collected, then the function's body runs in a frame of its own. A Return
+// in the body stops at this frame.
+int evaluateCall(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* callee = node->firstChildNode();
+    const SyntaxNode* argumentList = callee ? callee->nextSiblingNode() : nullptr;
+    if (evaluator.isFresh()) {
+        if (!callee)
+            return evaluator.failHere();
+        if (callee->kind() != frontend::Identifier)
+            return evaluator.descend(callee, 1);
+        if (!callee->text())
+            return evaluator.failHere();
+        // An undeclared name reads as null, which cannot be called.
+        frame.setOperandC(lookupName(callee->text(), frame, evaluator.context()));
+        if (!argumentList)
+            return evaluator.failHere();
+        return evaluator.descend(argumentList, 0);
+    }
+    const SyntaxNode* finished = evaluator.finishedChild();
+    if (finished == callee)
+        return calleeCompleted(evaluator);
+    if (finished == argumentList)
+        return enterFunction(evaluator);
+    // The body completed, or a Return in it stopped here.
+    return finishCall(evaluator);
+}
 
-// new -> "new" (name | call)
-int evaluateNew(Evaluator& evaluator) { return evaluator.failHere(); }
+// new -> "new" name | "new" call
+// A bare name is the global object's function of that name, constructed
+// without arguments; a call constructs through the call. Anything else (a
+// dotted name without parentheses) is a run-time error.
+int evaluateNew(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    const SyntaxNode* child = evaluator.node()->firstChildNode();
+    if (!child)
+        return evaluator.failHere();
+    if (!evaluator.isFresh()) {
+        if (child->kind() == frontend::Identifier)
+            return evaluator.ascend(frame.thisObject());
+        // The object the call constructed. A host that made no image gives no
+        // value: the `this` this frame inherited is not a constructed object.
+        return evaluator.ascend(frame.operandA());
+    }
+    if (child->kind() == frontend::Call)
+        return evaluator.descend(child, 0);
+    if (child->kind() != frontend::Identifier || !child->text())
+        return evaluator.failHere();
 
-// The body of a native function.
-int evaluateNativeBody(Evaluator& evaluator) { return evaluator.failHere(); }
+    // Only the global object is asked: a local of the same name is not used.
+    ExecutionContext& context = evaluator.context();
+    ObjectValue* global = context.globalObject();
+    HeldValue found(global ? global->getProperty(child->text()) : nullptr);
+    if (!found || !found->isFunction())
+        return evaluator.failHere();
+    FunctionObject* function = found->asFunction();
+    const int32_t id = nativeIdOf(function);
+    if (id == kImageId)
+        return evaluator.ascend(constructImage(context, nullptr));
+    if (id == kArrayId) {
+        ScriptValue* array = objects::ArrayObject::createFromArguments(nullptr);
+        return array ? evaluator.ascend(array) : evaluator.failHere();
+    }
 
-// The argument list of a call.
-int evaluateArgumentList(Evaluator& evaluator) { return evaluator.failHere(); }
+    ObjectValue* constructed = new (std::nothrow) ObjectValue(function, nullptr);
+    if (!constructed)
+        return evaluator.failHere();
+    SyntaxNode* body = function->body();
+    if (!body)
+        return evaluator.ascend(constructed);
+    ObjectValue* locals = new (std::nothrow) ObjectValue;
+    if (!locals) {
+        values::discardIfUnowned(constructed);
+        return evaluator.failHere();
+    }
+    frame.setOperandC(function);
+    frame.setThisObject(constructed);
+    frame.setLocals(locals);
+    if (function->homeObject())
+        enterHome(evaluator, frame, function->homeObject());
+    return evaluator.descendWith(body, bodyFields(function, constructed, locals, nullptr));
+}
+
+// The body of a native function: the dispatcher carries the call out. Code it
+// compiled (eval's) then runs in the caller's scope, and its last statement's
+// value is the call's; a Return in it goes on to the eval call itself.
+int evaluateNativeBody(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    if (!evaluator.isFresh())
+        return evaluator.ascend(frame.operandA());
+
+    values::NativeCall call;
+    call.callee = frame.callee();
+    call.thisObject = frame.thisObject();
+    call.arguments = frame.arguments();
+    call.globalObject = evaluator.context().globalObject();
+    HeldValue result(values::NativeDispatcher::dispatch(call));
+    frontend::CompiledScript* script = call.script;
+    if (!script)
+        return evaluator.ascend(result.get());
+
+    frame.setOwnedScript(script);
+    if (!script->root)
+        return evaluator.ascend(result.get());
+    // The code sees the arguments of the function that called eval, when it has any.
+    EvalFrame* callFrame = frame.below();
+    EvalFrame* caller = callFrame ? callFrame->below() : nullptr;
+    if (caller && caller->arguments())
+        frame.setArguments(caller->arguments());
+    return evaluator.descendWith(script->root,
+                                 bodyFields(frame.callee(), frame.thisObject(), frame.locals(), frame.arguments()));
+}
+
+// The argument list of a call: each argument's value is appended, named by the
+// callee's parameter at its position, to the call's pending arguments. The
+// list itself ascends with no value.
+int evaluateArgumentList(Evaluator& evaluator)
+{
+    EvalFrame& frame = evaluator.frame();
+    EvalFrame* call = frame.below();
+    const SyntaxNode* node = evaluator.node();
+    if (!call)
+        return evaluator.failHere();
+    if (evaluator.isFresh()) {
+        FunctionObject* target = functionOf(call->operandC());
+        const int32_t id = target ? nativeIdOf(target) : 0;
+        frame.setConvertObjectArguments(id == kWriteId || id == kWritelnId);
+        const SyntaxNode* first = node->firstChildNode();
+        return first ? evaluator.descend(first, 0) : evaluator.ascend(nullptr);
+    }
+
+    const SyntaxNode* argument = frame.savedArgument();
+    if (argument) {
+        // The object's toString completed: its returned value (undefined after
+        // a bare return) replaces the object, which stays when it did not return.
+        frame.setSavedArgument(nullptr);
+        frame.setOperandC(nullptr);
+        if (!frame.operandA())
+            frame.setOperandA(undefinedValue());
+    } else {
+        argument = evaluator.finishedChild();
+        ScriptValue* value = frame.operandA();
+        if (!value)
+            return evaluator.failHere();
+        if (frame.convertObjectArguments() && value->isObject()) {
+            bool converting = false;
+            const int code = startConversion(evaluator, argument, converting);
+            if (converting || code != kKeepRunning)
+                return code;
+        }
+    }
+    if (!appendArgument(*call, argument, frame.operandA()))
+        return evaluator.failHere();
+    const SyntaxNode* next = argument->nextSiblingNode();
+    if (!next)
+        return evaluator.ascend(nullptr);
+    frame.clearOperands();
+    return evaluator.descend(next, 0);
+}
 
 } // namespace zeljs::interp

@@ -127,7 +127,8 @@ TEST_F(Statements, FunctionDeclarationsAreHoisted)
         {"declarations inside blocks are not hoisted", "t = typeof g; { function g() {} } t", kOther, "null",
          nullptr},
         {"a declaration named like a host property", "function status() {} 1", kOther, "1", nullptr},
-        {"calls are not evaluated yet", "f(); function f() {}", kError, nullptr, "f()"},
+        {"a function declared later can be called first", "r = f(); function f() { return 'early' } r", kOther,
+         "early", nullptr},
     });
 }
 

@@ -90,6 +90,27 @@ FakeHost::~FakeHost()
 
 FakeHost& FakeHost::current() { return *g_current; }
 
+void FakeHost::answerText(JS_Handle handle, int nameId, const std::string& text)
+{
+    PropertyAnswer& answer = properties[{handle, nameId}];
+    answer.kind = 0;
+    answer.text = text;
+}
+
+void FakeHost::answerNumber(JS_Handle handle, int nameId, int number)
+{
+    PropertyAnswer& answer = properties[{handle, nameId}];
+    answer.kind = 1;
+    answer.integer = number;
+}
+
+void FakeHost::answerTruth(JS_Handle handle, int nameId, bool truth)
+{
+    PropertyAnswer& answer = properties[{handle, nameId}];
+    answer.kind = 2;
+    answer.truth = truth ? 1 : 0;
+}
+
 void FakeHost::poisonArena()
 {
     for (std::size_t i = 0; i < arenaBlocks.size(); ++i)

@@ -69,6 +69,10 @@ public:
     // Callback 1: answers by (handle, nameId); unknown pairs answer null (kind 3).
     std::map<std::pair<JS_Handle, int>, PropertyAnswer> properties;
     std::vector<PropertyRead> reads;
+    // Shorthands that program one answer of callback 1.
+    void answerText(JS_Handle handle, int nameId, const std::string& text);
+    void answerNumber(JS_Handle handle, int nameId, int number);
+    void answerTruth(JS_Handle handle, int nameId, bool truth);
     // Callback 2: answers by (handle, nameId); unknown pairs answer null.
     std::map<std::pair<JS_Handle, int>, JS_Value*> objectProperties;
     std::vector<PropertyRead> objectReads;

@@ -1,0 +1,163 @@
+// The native dispatcher: each id's library, the array functions and the navigator's constant answers.
+#include "values/NativeDispatcher.h"
+
+#include "api/Engine.h"
+#include "objects/ArrayObject.h"
+#include "objects/ClassObject.h"
+#include "objects/FunctionObject.h"
+#include "objects/ObjectValue.h"
+#include "values/BooleanValue.h"
+#include "values/GlobalFunctions.h"
+#include "values/MathFunctions.h"
+#include "values/ScriptValue.h"
+#include "values/StringValue.h"
+
+namespace zeljs::values {
+
+namespace {
+
+// The groups of native functions, each carried out by one library.
+enum class NativeLibrary {
+    WindowFunctions,   // 1000 to 1009: callback 4 on a window
+    DocumentFunctions, // 1017 to 1021: callback 4 on a document
+    HostFunctions,     // forms, elements, location and history: callback 4 on the receiver
+    LocationAssign,    // 1022: callback 3 on a location
+    GlobalFunctions,   // parseInt, parseFloat, eval, toString, valueOf, escape and the rest
+    StringMethods,     // 1026 to 1046
+    MathFunctions,     // 1047 to 1063
+    DateFunctions,     // 1064 to 1083
+    ArrayFunctions,    // 1096 to 1098
+    NavigatorFunctions,
+    Unbound, // ids no name leads to, and the constructors, which the evaluator carries out
+};
+
+struct LibraryRange {
+    NativeId first;
+    NativeId last;
+    NativeLibrary library;
+};
+
+// Which library carries out which ids; every id not listed is unbound.
+constexpr LibraryRange kLibraries[] = {
+    {NativeId::Alert, NativeId::SetTimeout, NativeLibrary::WindowFunctions},
+    {NativeId::ParseInt, NativeId::ParseFloat, NativeLibrary::GlobalFunctions},
+    {NativeId::DocumentClear, NativeId::DocumentWriteln, NativeLibrary::DocumentFunctions},
+    {NativeId::Assign, NativeId::Assign, NativeLibrary::LocationAssign},
+    {NativeId::Eval, NativeId::ValueOf, NativeLibrary::GlobalFunctions},
+    {NativeId::Anchor, NativeId::StringValueOf, NativeLibrary::StringMethods},
+    {NativeId::Abs, NativeId::Tan, NativeLibrary::MathFunctions},
+    {NativeId::GetDate, NativeId::Utc, NativeLibrary::DateFunctions},
+    {NativeId::FormReset, NativeId::FormSubmit, NativeLibrary::HostFunctions},
+    {NativeId::ElementBlur, NativeId::ElementSelect, NativeLibrary::HostFunctions},
+    {NativeId::Join, NativeId::Sort, NativeLibrary::ArrayFunctions},
+    {NativeId::Reload, NativeId::Replace, NativeLibrary::HostFunctions},
+    {NativeId::Back, NativeId::Go, NativeLibrary::HostFunctions},
+    {NativeId::JavaEnabled, NativeId::TaintEnabled, NativeLibrary::NavigatorFunctions},
+    {NativeId::Escape, NativeId::IsNaN, NativeLibrary::GlobalFunctions},
+};
+
+// Arrays and host collections share this class code, and both are ArrayObjects.
+constexpr int kArrayClassCode = 6;
+
+NativeLibrary libraryOf(int32_t id)
+{
+    for (const LibraryRange& range : kLibraries) {
+        if (id >= nativeIdValue(range.first) && id <= nativeIdValue(range.last))
+            return range.library;
+    }
+    return NativeLibrary::Unbound;
+}
+
+NativeDispatcher::TestHook g_testHook = nullptr;
+
+// join, reverse and sort work on the receiver's record order; anything that is
+// not an array or a collection is left alone.
+ScriptValue* callArrayFunction(NativeCall& call, int32_t id)
+{
+    ScriptValue* receiver = call.thisObject;
+    if (!receiver || !receiver->isClassObject())
+        return nullptr;
+    auto* object = static_cast<objects::ClassObject*>(receiver);
+    if (object->classCode() != kArrayClassCode)
+        return nullptr;
+    auto* array = static_cast<objects::ArrayObject*>(object);
+    switch (static_cast<NativeId>(id)) {
+    case NativeId::Join: {
+        // No argument: no separator. A null argument is the separator "null".
+        ScriptValue* separator = call.argument(1);
+        return array->join(separator ? separator->toText() : nullptr);
+    }
+    case NativeId::Reverse:
+        array->reverse();
+        return nullptr;
+    case NativeId::Sort:
+        // A comparison function, when one is given, is not used.
+        array->sort();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+ScriptValue* NativeCall::argument(int32_t position) const
+{
+    return arguments && position >= 1 ? arguments->propertyValueAt(position) : nullptr;
+}
+
+ScriptValue* NativeDispatcher::dispatch(NativeCall& call)
+{
+    call.script = nullptr;
+    if (g_testHook) {
+        ScriptValue* result = nullptr;
+        if (g_testHook(call, result))
+            return result;
+    }
+    if (!call.callee)
+        return nullptr;
+    const int32_t id = call.callee->nativeId();
+    switch (libraryOf(id)) {
+    case NativeLibrary::WindowFunctions:
+        // FIXME: the window functions (alert, confirm, prompt, open, setTimeout
+        // and the rest: callback 4 on the window, modalCallActive around the
+        // three dialogs) are filled in by the host-functions library.
+        return nullptr;
+    case NativeLibrary::DocumentFunctions:
+        // FIXME: the document functions (clear, close, open, write, writeln:
+        // callback 4 on the document and its window) are filled in by the
+        // host-functions library.
+        return nullptr;
+    case NativeLibrary::HostFunctions:
+        // FIXME: the form, element, location and history functions (callback 4
+        // on the receiver; go passes the global window) are filled in by the
+        // host-functions library.
+        return nullptr;
+    case NativeLibrary::LocationAssign:
+        // FIXME: assign (callback 3 on a location, name 151, operator 322) is
+        // filled in by the host-functions library.
+        return nullptr;
+    case NativeLibrary::GlobalFunctions:
+        return callGlobalFunction(id, call);
+    case NativeLibrary::StringMethods:
+        // FIXME: the string methods are filled in by the string library.
+        return nullptr;
+    case NativeLibrary::MathFunctions:
+        return callMathFunction(id, call);
+    case NativeLibrary::DateFunctions:
+        // FIXME: the Date methods, parse and UTC are filled in by the date library.
+        return nullptr;
+    case NativeLibrary::ArrayFunctions:
+        return callArrayFunction(call, id);
+    case NativeLibrary::NavigatorFunctions:
+        // javaEnabled and taintEnabled: there is no Java and no tainting.
+        return engine().theFalse;
+    case NativeLibrary::Unbound:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void NativeDispatcher::setTestHook(TestHook hook) { g_testHook = hook; }
+
+} // namespace zeljs::values

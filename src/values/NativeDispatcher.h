@@ -1,0 +1,63 @@
+// The native dispatcher: what one call of a built-in function is given, and the switch that carries it out.
+#pragma once
+
+#include "values/NativeIds.h"
+
+#include <cstdint>
+
+namespace zeljs::frontend {
+class CompiledScript;
+}
+
+namespace zeljs::objects {
+class FunctionObject;
+class ObjectValue;
+} // namespace zeljs::objects
+
+namespace zeljs::values {
+
+class ScriptValue;
+
+// One call of a native function, as the evaluator fills it from the frame of
+// the native body. The dispatcher reads nothing else of the run: no frame, no
+// context. Every pointer is borrowed for the length of the call.
+struct NativeCall {
+    // The shared native function called; its nativeId selects the function.
+    objects::FunctionObject* callee = nullptr;
+    // The receiver: the object the function was called on (a string, number or
+    // boolean arrives wrapped in a String object), the object under
+    // construction, or null.
+    ScriptValue* thisObject = nullptr;
+    // The call's argument list: its records hold the argument values in order.
+    // Null for a call without arguments.
+    objects::ObjectValue* arguments = nullptr;
+    // The context's global object (a window in the browser), or null.
+    objects::ObjectValue* globalObject = nullptr;
+    // Out: code compiled during the call that the evaluator must run next, in
+    // the caller's scope (only eval fills it). The dispatcher clears it on
+    // entry; a script left here has count 0 and the evaluator takes it.
+    frontend::CompiledScript* script = nullptr;
+
+    // Argument position (1-based): the value of the position-th record, or null
+    // when there are fewer records or no list.
+    [[nodiscard]] ScriptValue* argument(int32_t position) const;
+};
+
+// Carries out one native call. A result is a new value (count 0), one of the
+// engine's shared values, or a value passed through from the host or from the
+// arguments; null means the call has no value. Native functions never report
+// errors: misuse (a wrong receiver, a missing argument, memory running out)
+// gives null.
+class NativeDispatcher {
+public:
+    [[nodiscard]] static ScriptValue* dispatch(NativeCall& call);
+
+    // Test support: a hook asked before every dispatch. When it answers true
+    // the call is its (result, and possibly a script in call.script), and the
+    // switch does not run. Null removes it. Lets tests drive the paths only a
+    // library not built yet (eval) takes.
+    using TestHook = bool (*)(NativeCall& call, ScriptValue*& result);
+    static void setTestHook(TestHook hook);
+};
+
+} // namespace zeljs::values

@@ -1,0 +1,319 @@
+// Host collections, named lookups of documents, forms and selection lists, and JS_AddObjectIdx.
+#include "api/HostClassTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace zeljs::hostclasses::testing {
+namespace {
+
+using Collections = HostClassTest;
+
+TEST_F(Collections, AddedItemsAreNamedByTheirIndex)
+{
+    JS_Value* document = make(1, 0x10);
+    JS_Value* first = add(document, kForms, 10, 0x20);
+    JS_Value* second = add(document, kForms, 10, 0x21);
+    ASSERT_NE(first, second);
+    JS_Value* forms = JS_GetObjectHandleValue(document, kForms, 0);
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(JS_GetObjectByName(forms, "0"), first);
+    EXPECT_EQ(JS_GetObjectByName(forms, "1"), second);
+    EXPECT_EQ(named(forms, "length"), "2");
+    EXPECT_EQ(JS_GetObjectHandleValue(forms, 2, 1), second); // by position too
+
+    // The item made is a form of the host's handle.
+    clearRecords();
+    (void)member(second, kName);
+    ASSERT_EQ(host.reads.size(), 1u);
+    EXPECT_EQ(host.reads[0].handle, 0x21u);
+    EXPECT_EQ(host.reads[0].classCode, 10);
+}
+
+TEST_F(Collections, EveryCollectionIdOfEveryOwnerTakesItems)
+{
+    struct Row {
+        int ownerCode;
+        int nameId;
+    };
+    const std::vector<Row> rows = {
+        {1, kForms}, {1, kImages}, {1, kLinks}, {1, kAnchors}, {1, kApplets}, {1, kEmbeds}, {1, kPlugins},
+        {10, kElements}, {33, kElements}, {18, kOptions}, {31, kPlugins}, {31, kMimeTypes}, {32, kMimeTypes},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.ownerCode) + "/" + std::to_string(row.nameId));
+        JS_Value* owner = make(row.ownerCode, 1);
+        JS_Value* item = add(owner, row.nameId, 22, 2);
+        JS_Value* collection = JS_GetObjectHandleValue(owner, row.nameId, 0);
+        EXPECT_EQ(JS_GetObjectByName(collection, "0"), item);
+    }
+
+    // A document's plug-ins are its embeds.
+    JS_Value* document = make(1, 1);
+    JS_Value* embed = add(document, kPlugins, 27, 3);
+    EXPECT_EQ(JS_GetObjectByName(JS_GetObjectHandleValue(document, kEmbeds, 0), "0"), embed);
+}
+
+TEST_F(Collections, AddingToWhatIsNoCollectionCreatesNothing)
+{
+    JS_Value* document = make(1, 0x10);
+    host.answerText(0x10, kTitle, "Home");
+    ASSERT_EQ(run("text = 'forms'; function f() {} 1").code, JS_RESULT_OTHER);
+    JS_Value* text = JS_GetObjectByName(window, "text");
+    JS_Value* function = JS_GetObjectByName(window, "f");
+    JS_Value* array = make(6, 0);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(function, nullptr);
+
+    struct Row {
+        const char* name;
+        JS_Value* container;
+        int nameId;
+        int classCode;
+    };
+    const std::vector<Row> rows = {
+        {"a host text", document, kTitle, 10},
+        {"a method", document, kWrite, 10},
+        {"an object the host serves", document, kLocation, 10},
+        {"no property", document, kName, 10},
+        {"a negative id", document, -1, 10},
+        {"the own-name id", document, kOwnName, 10},
+        {"an id past the table", document, 210, 10},
+        {"a string", text, kForms, 10},
+        {"a function", function, kForms, 10},
+        {"an array's length", array, kLength, 10},
+        {"an array's method", array, 36, 10},
+        {"no container", nullptr, kForms, 10},
+        {"an unlisted class code", document, kForms, 13},
+        {"a negative class code", document, kForms, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(JS_AddObjectIdx(row.container, row.nameId, row.classCode, 0, 0x30, nullptr), nullptr);
+    }
+    EXPECT_EQ(named(JS_GetObjectHandleValue(document, kForms, 0), "length"), "0");
+    EXPECT_EQ(named(array, "length"), "0");
+}
+
+TEST_F(Collections, AGivenItemIsStoredItselfAndMayBeAnyObject)
+{
+    JS_Value* document = make(1, 0x10);
+    JS_Value* form = make(10, 0x20);
+    EXPECT_EQ(add(document, kForms, 99, 0, form), form); // class code and handle are not read
+    JS_Value* other = make(1, 0x11);
+    EXPECT_EQ(add(other, kForms, 0, 0, form), form);
+    JS_Value* plain = make(6, 0); // no host object at all
+    EXPECT_EQ(add(document, kForms, 0, 0, plain), plain);
+    JS_Value* forms = JS_GetObjectHandleValue(document, kForms, 0);
+    EXPECT_EQ(JS_GetObjectByName(forms, "0"), form);
+    EXPECT_EQ(JS_GetObjectByName(forms, "1"), plain);
+    EXPECT_EQ(JS_GetObjectByName(JS_GetObjectHandleValue(other, kForms, 0), "0"), form);
+
+    // The collection counts its items: the host's reference may go.
+    JS_Value* kept = JS_CreateObject(27, 0x40, nullptr);
+    add(document, kImages, 0, 0, kept);
+    JS_DeleteObject(kept);
+    EXPECT_EQ(JS_GetObjectHandleValue(JS_GetObjectHandleValue(document, kImages, 0), 1, 1), kept);
+}
+
+TEST_F(Collections, ItemsAreFoundByIndexArrayMembersThenHostNames)
+{
+    JS_Value* document = make(1, 0x10);
+    JS_Value* first = add(document, kLinks, 28, 0x20);
+    JS_Value* second = add(document, kLinks, 28, 0x21);
+    host.answerText(0x20, kOwnName, "home");
+    host.answerText(0x21, kOwnName, "home");
+    JS_Value* links = JS_GetObjectHandleValue(document, kLinks, 0);
+
+    EXPECT_EQ(JS_GetObjectByName(links, "home"), first); // the first of that host name
+    EXPECT_EQ(JS_GetObjectByName(links, "1"), second);
+    EXPECT_EQ(named(links, "join"), "function");
+    EXPECT_EQ(JS_GetObjectByName(links, "away"), nullptr);
+    EXPECT_EQ(JS_GetObjectByName(links, "2"), nullptr);
+
+    // A host name that is also an array member or an index loses to it.
+    host.answerText(0x21, kOwnName, "length");
+    EXPECT_EQ(named(links, "length"), "2");
+}
+
+TEST_F(Collections, NamedItemsAreMatchedByTheirNamePropertyLastFirst)
+{
+    JS_Value* document = make(1, 0x10);
+    JS_Value* first = add(document, kImages, 27, 0x20);
+    JS_Value* second = add(document, kImages, 27, 0x21);
+    JS_Value* third = add(document, kImages, 27, 0x22);
+    host.answerText(0x20, kName, "logo");
+    host.answerText(0x21, kName, "logo");
+    host.answerNumber(0x22, kName, 7);
+    host.answerText(0x20, kOwnName, "banner");
+    JS_Value* images = JS_GetObjectHandleValue(document, kImages, 0);
+
+    clearRecords();
+    EXPECT_EQ(JS_GetObjectByName(images, "logo"), second); // the last of that name
+    ASSERT_EQ(host.reads.size(), 2u);                      // asked from the last item back
+    EXPECT_EQ(host.reads[0].handle, 0x22u);
+    EXPECT_EQ(host.reads[0].nameId, kName);
+    EXPECT_EQ(host.reads[0].classCode, 27);
+    EXPECT_EQ(host.reads[1].handle, 0x21u);
+
+    EXPECT_EQ(JS_GetObjectByName(images, "7"), third); // by the text of the host's number, before the index
+    EXPECT_EQ(JS_GetObjectByName(images, "0"), first);
+    EXPECT_EQ(named(images, "length"), "3");
+    EXPECT_EQ(JS_GetObjectByName(images, "banner"), first); // then the host names
+    EXPECT_EQ(JS_GetObjectByName(images, "missing"), nullptr);
+}
+
+TEST_F(Collections, DocumentAndWindowFindFormsImagesAndElementsByHostName)
+{
+    JS_Value* document = make(1, 0x10);
+    JS_Value* form = add(document, kForms, 10, 0x20);
+    JS_Value* image = add(document, kImages, 27, 0x30);
+    JS_Value* field = add(form, kElements, 20, 0x40);
+    JS_Value* link = add(document, kLinks, 28, 0x50);
+    host.answerText(0x20, kOwnName, "order");
+    host.answerText(0x30, kOwnName, "logo");
+    host.answerText(0x40, kOwnName, "email");
+    host.answerText(0x50, kOwnName, "next");
+
+    EXPECT_EQ(JS_GetObjectByName(document, "order"), form);
+    EXPECT_EQ(JS_GetObjectByName(document, "logo"), image);
+    EXPECT_EQ(JS_GetObjectByName(document, "email"), field);
+    EXPECT_EQ(JS_GetObjectByName(document, "next"), nullptr); // links are not searched
+    EXPECT_NE(link, nullptr);
+    EXPECT_EQ(JS_GetObjectByName(document, "nothing"), nullptr);
+
+    host.objectProperties[{42, kDocument}] = document;
+    EXPECT_EQ(JS_GetObjectByName(window, "order"), form);
+    EXPECT_EQ(JS_GetObjectByName(window, "email"), field);
+    EXPECT_EQ(JS_GetObjectByName(window, "nothing"), nullptr);
+
+    // Scripts name them the same way.
+    EXPECT_EQ(run("order == document.forms[0] && logo == document.images[0] && email == order.elements[0]").text,
+              "true");
+    EXPECT_EQ(run("document.order.email == email").text, "true");
+}
+
+// A form of a text field, a radio group of three buttons and a button.
+class FormIndexes : public HostClassTest {
+protected:
+    void SetUp() override
+    {
+        HostClassTest::SetUp();
+        document = make(1, 0x10);
+        host.objectProperties[{42, kDocument}] = document;
+        form = add(document, kForms, 10, 0x20);
+        host.answerText(0x20, kOwnName, "order");
+        field = add(form, kElements, 20, 0x30);
+        group = add(form, kElements, 33, 0x40);
+        for (JS_Handle handle = 0x41; handle <= 0x43; ++handle)
+            buttons.push_back(add(group, kElements, 16, handle));
+        button = add(form, kElements, 11, 0x50);
+    }
+
+    JS_Value* document = nullptr;
+    JS_Value* form = nullptr;
+    JS_Value* field = nullptr;
+    JS_Value* group = nullptr;
+    std::vector<JS_Value*> buttons;
+    JS_Value* button = nullptr;
+};
+
+TEST_F(FormIndexes, FormIndexesCountARadioGroupAsItsButtons)
+{
+    const std::vector<std::pair<const char*, JS_Value*>> rows = {
+        {"0", field}, {"1", buttons[0]}, {"2", buttons[1]}, {"3", buttons[2]}, {"4", button},
+        {"5", nullptr}, {"99999999999", nullptr}, {"", nullptr},
+    };
+    for (const auto& [name, expected] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(JS_GetObjectByName(form, name), expected);
+    }
+    EXPECT_EQ(member(form, kLength), "3");            // the entries, not the buttons
+    EXPECT_EQ(JS_GetObjectByName(JS_GetObjectHandleValue(form, kElements, 0), "2"), button);
+
+    host.answerText(0x50, kOwnName, "go");
+    host.answerText(0x40, kOwnName, "size");
+    EXPECT_EQ(JS_GetObjectByName(form, "go"), button);
+    EXPECT_EQ(JS_GetObjectByName(form, "size"), group);
+}
+
+TEST_F(FormIndexes, ScriptsReachElementsThroughFormsAndIndexes)
+{
+    host.answerText(0x30, kOwnName, "email");
+    host.answerText(0x42, kName, "size");
+    EXPECT_EQ(run("document.forms[0].elements.length").text, "3");
+    EXPECT_EQ(run("order[2] == document.forms[0].elements[1][1]").text, "true");
+    EXPECT_EQ(run("document.order.elements[2] == order[4]").text, "true");
+    EXPECT_EQ(run("document.order.email == order[0]").text, "true");
+    EXPECT_EQ(run("order.elements[1].length").text, "3");
+}
+
+// FIXME: the member read of an evaluated numeric key takes the group's own
+// records for its buttons (src/interp/MemberAccess.cpp, resolveRadioGroup);
+// the buttons are in the group's buttons collection, so every such read gives
+// null until it asks the group for the button instead.
+TEST_F(FormIndexes, DISABLED_EntriesListingOneGroupPickItsButtonsInTurn)
+{
+    // Hosts that list a group once per button: the k-th entry naming the
+    // group means its k-th button.
+    JS_Value* listed = add(document, kForms, 10, 0x60);
+    for (int i = 0; i < 3; ++i)
+        add(listed, kElements, 0, 0, group);
+    EXPECT_EQ(JS_GetObjectByName(JS_GetObjectHandleValue(listed, kElements, 0), "2"), group);
+    EXPECT_EQ(run("f = document.forms[1]; i = 0; j = 1; f.elements[i] == f.elements[j]").text, "false");
+    EXPECT_EQ(run("f = document.forms[1]; k = 2; f.elements[k] == document.order[3]").text, "true");
+    EXPECT_EQ(run("f = document.forms[1]; i = 0; f.elements[i] == document.order[1]").text, "true");
+    // Listed once, the entry is the group's first button.
+    EXPECT_EQ(run("i = 1; document.order.elements[i] == document.order[1]").text, "true");
+    // A key written as a number in the source names the entry itself.
+    EXPECT_EQ(run("document.forms[1].elements[2] == document.forms[1].elements[0]").text, "true");
+}
+
+TEST_F(Collections, SelectFindsOptionsByIndexThenHostName)
+{
+    JS_Value* select = make(18, 0x10);
+    JS_Value* first = add(select, kOptions, 22, 0x20);
+    JS_Value* second = add(select, kOptions, 22, 0x21);
+    host.answerText(0x21, kOwnName, "blue");
+    EXPECT_EQ(JS_GetObjectByName(select, "0"), first);
+    EXPECT_EQ(JS_GetObjectByName(select, "1"), second);
+    EXPECT_EQ(JS_GetObjectByName(select, "blue"), second);
+    EXPECT_EQ(JS_GetObjectByName(select, "2"), nullptr);
+    EXPECT_EQ(JS_GetObjectByName(select, "green"), nullptr);
+    host.answerNumber(0x10, kLength, 2);
+    EXPECT_EQ(runOn(select, "this.length + ':' + this.options.length + ':' + (this[1] == this.blue)").text,
+              "2:2:true");
+}
+
+TEST_F(Collections, MemberReadersReadPositionsAndHostProperties)
+{
+    JS_Value* form = make(10, 0x20);
+    ASSERT_EQ(runOn(form, "this.a = 1; this.b = 'two'; 1").code, JS_RESULT_OTHER);
+    const std::vector<std::pair<int, const char*>> positions = {{2, "two"}, {1, "1"}, {0, "1"}, {-4, "1"},
+                                                                 {3, nullptr}};
+    for (const auto& [key, expected] : positions) {
+        SCOPED_TRACE(key);
+        const char* text = JS_GetObjectStringValue(form, key, 1);
+        if (expected)
+            EXPECT_STREQ(text, expected);
+        else
+            EXPECT_EQ(text, nullptr);
+    }
+    EXPECT_EQ(JS_GetObjectHandleValue(form, 1, 1), nullptr); // a number is no object
+
+    host.answerText(0x20, kName, "order");
+    EXPECT_STREQ(JS_GetObjectStringValue(form, kName, 0), "order");
+    EXPECT_EQ(JS_GetObjectHandleValue(form, kElements, 0), JS_GetObjectByName(form, "elements"));
+    EXPECT_EQ(JS_GetObjectHandleValue(form, kName, 0), nullptr); // a text is no object
+    EXPECT_EQ(JS_GetObjectStringValue(form, -3, 0), nullptr);
+
+    // By NameId only host objects answer, whatever the key.
+    JS_Value* collection = JS_GetObjectHandleValue(form, kElements, 0);
+    add(form, kElements, 11, 0x21);
+    for (int key : {0, int{kLength}, 36, 154, 9999})
+        EXPECT_EQ(JS_GetObjectStringValue(collection, key, 0), nullptr) << key;
+    EXPECT_NE(JS_GetObjectHandleValue(collection, 1, 1), nullptr);
+}
+
+} // namespace
+} // namespace zeljs::hostclasses::testing

@@ -1,0 +1,298 @@
+// Calls through the C interface: arguments, returns, receivers, new, windows, deep recursion and the array functions.
+#include "interp/InterpreterTestSupport.h"
+
+#include <string>
+
+namespace zeljs::interp::testing {
+namespace {
+
+constexpr int kTrue = JS_RESULT_TRUE;
+constexpr int kOther = JS_RESULT_OTHER;
+constexpr int kError = JS_RESULT_RUNTIME_ERROR;
+
+// NameIds of the window properties these tests have the host answer.
+constexpr int kOpenerId = 108;
+
+using Calls = InterpreterTest;
+
+TEST_F(Calls, ArgumentsAreNamedByTheParametersInOrder)
+{
+    checkRows({
+        {"parameters read the arguments", "function f(a, b) { return a + b } f(2, 3)", kOther, "5", nullptr},
+        {"a parameter without an argument reads through the other scopes",
+         "function f(a, b) { return typeof b } f(1)", kOther, "null", nullptr},
+        {"a parameter without an argument finds a global of its name",
+         "b = 'global'; function f(a, b) { return b } f(1)", kOther, "global", nullptr},
+        {"a surplus argument is reachable by position", "function f(a) { return f[1] } f(1, 'extra')", kOther,
+         "extra", nullptr},
+        {"a surplus argument has no name", "function f(a) { return typeof extra } f(1, 'extra')", kOther, "null",
+         nullptr},
+        {"length counts the arguments passed", "function f(a, b) { return f.length } f(1, 2, 3)", kOther, "3",
+         nullptr},
+        {"arguments of a function is the function", "function f() { return f.arguments == f } f()", kTrue, "true",
+         nullptr},
+        {"the first argument by a literal index", "function f(a) { return f.arguments[0] } f('x')", kOther, "x",
+         nullptr},
+        {"arguments by a computed index", "function f(a, b) { i = 1; return f[i - 1] + f[i] } f('p', 'q')", kOther,
+         "pq", nullptr},
+        {"a parameter read as a member of its function", "function f(a) { return f.a } f(7)", kOther, "7", nullptr},
+        {"outside the call the literal index reads own properties", "function f(a) {} f(1); f.arguments[0]",
+         kOther, nullptr, nullptr},
+        {"outside the call length is zero", "function f(a) {} f(1, 2); f.length", kOther, "0", nullptr},
+        {"a number argument is a copy", "function f(a) { a = a + 1; return a } n = 1; f(n) + ',' + n", kOther,
+         "2,1", nullptr},
+        {"an object argument is shared", "function f(o) { o.x = 5 } p = new Object(); f(p); p.x", kOther, "5",
+         nullptr},
+        {"a declared local stays in its call", "function f() { var v = 3; return v } f() + typeof v", kOther,
+         "3null", nullptr},
+        {"every call has fresh locals",
+         "function f(k) { if (k) { var m = 'set' } return typeof m } f(1); f(0)", kOther, "null", nullptr},
+        {"calls as arguments", "function add(a, b) { return a + b } add(add(1, 2), add(3, 4))", kOther, "10",
+         nullptr},
+        {"a function called before its declaration", "r = later(4); function later(x) { return x * 2 } r",
+         kOther, "8", nullptr},
+    });
+}
+
+TEST_F(Calls, ReturnsEndTheirCallAndBodiesWithoutOneGiveUndefined)
+{
+    checkRows({
+        {"a body without return gives undefined", "function f() { x = 1 } typeof f()", kOther, "undefined",
+         nullptr},
+        {"a bare return gives undefined", "function f() { return; x = 1 } typeof f() + typeof x", kOther,
+         "undefinednull", nullptr},
+        {"an undefined final value has no text", "function f() {} f()", kOther, nullptr, nullptr},
+        {"a return inside a loop ends the call",
+         "function f() { for (i = 0; i < 10; i++) { if (i == 3) return i } return -1 } f()", kOther, "3", nullptr},
+        {"a return inside a with ends the call",
+         "o = new Object(); o.v = 4; function f() { with (o) { return v } } f()", kOther, "4", nullptr},
+        {"a return leaves only its own call", "function g() { return 1 } function f() { g(); return 2 } f()",
+         kOther, "2", nullptr},
+        {"a return value of false ends the run with false", "function f() { return false } f()",
+         JS_RESULT_FALSE, "false", nullptr},
+        {"recursion", "function fact(n) { if (n < 2) return 1; return n * fact(n - 1) } fact(10)", kOther,
+         "3628800", nullptr},
+    });
+}
+
+TEST_F(Calls, TheReceiverIsThisAndWithObjectsReceiveBareNameCalls)
+{
+    checkRows({
+        {"a method's this is its object", "o = new Object(); o.v = 'mine'; function m() { return this.v } o.m = m; o.m()",
+         kOther, "mine", nullptr},
+        {"a plain call's this is the global object", "v = 'global'; function m() { return this.v } m()", kOther,
+         "global", nullptr},
+        {"bare names inside a method reach the receiver",
+         "o = new Object(); o.w = 'own'; function m() { return w } o.m = m; o.m()", kOther, "own", nullptr},
+        {"reading prefers the parameter, assigning prefers the receiver",
+         "o = new Object(); o.p = 'prop'; function m(p) { r = p; p = 'set'; return r } o.m = m; o.m('arg') + o.p",
+         kOther, "argset", nullptr},
+        {"a bare-name call inside with is called on the with object",
+         "o = new Object(); o.v = 'inner'; v = 'outer'; function get() { return this.v } with (o) r = get(); r",
+         kOther, "inner", nullptr},
+        {"the with object's members reach the function by bare name",
+         "o = new Object(); o.v = 'inner'; v = 'outer'; function get() { return v } with (o) r = get(); r",
+         kOther, "inner", nullptr},
+        {"a method found by a literal key", "o = new Object(); function m() { return 'k' } o.m = m; o['m']()",
+         kOther, "k", nullptr},
+        {"a method found by a computed key",
+         "o = new Object(); function m() { return this == o } o.m = m; k = 'm'; o[k]()", kTrue, "true", nullptr},
+        {"a method found by an expression key",
+         "o = new Object(); function m() { return this == o } o.m = m; o['' + 'm']()", kTrue, "true", nullptr},
+        {"a method of a string works on it", "function len() { return this.length } String.prototype.len = len; 'abc'.len()",
+         kOther, "3", nullptr},
+        {"a method of a number works on its text",
+         "function len() { return this.length } String.prototype.len = len; n = 12.5; n.len()", kOther, "4",
+         nullptr},
+        {"a method of a boolean works on its text",
+         "function len() { return this.length } String.prototype.len = len; t = true; t.len()", kOther, "4",
+         nullptr},
+        {"a method of a number found by an expression key",
+         "function len() { return this.length } String.prototype.len = len; n = 100; n['l' + 'en']()", kOther, "3",
+         nullptr},
+        {"a built-in method of a number can be called", "x = 5; x.toString(); 'called'", kOther, "called", nullptr},
+        {"a function's own member is called on its own properties",
+         "function f() {} f.tag = 'own'; function g() { return this.tag } f.g = g; f.g()", kOther, "own", nullptr},
+        {"a member of Math can be called", "Math.abs(-1); 'called'", kOther, "called", nullptr},
+    });
+}
+
+TEST_F(Calls, NewConstructsThroughTheFunction)
+{
+    checkRows({
+        {"the body runs with this the new object", "function P(x) { this.x = x } p = new P(3); p.x", kOther, "3",
+         nullptr},
+        {"lookups fall back to the prototype",
+         "function P() {} P.prototype.kind = 'proto'; p = new P(); p.kind", kOther, "proto", nullptr},
+        {"own properties come before the prototype's",
+         "function P() { this.kind = 'own' } P.prototype.kind = 'proto'; p = new P(); p.kind", kOther, "own",
+         nullptr},
+        {"a returned value is ignored", "function P() { this.a = 1; return 5 } p = new P(); typeof p + p.a", kOther,
+         "object1", nullptr},
+        {"a return inside a bare new ends the body",
+         "function P() { this.a = 1; return; this.a = 2 } p = new P; p.a", kOther, "1", nullptr},
+        {"new without parentheses", "function P() { this.a = 'bare' } p = new P; p.a", kOther, "bare", nullptr},
+        {"new with a bare name looks only at the global object",
+         "function P() { this.a = 'global' } function f() { var P = 5; return new P } f().a", kOther, "global",
+         nullptr},
+        {"new with parentheses uses the scopes", "function P() {} function f() { var P = 5; return new P() } f()",
+         kError, nullptr, "P()"},
+        {"a native constructor called without new constructs", "typeof Date()", kOther, "object", nullptr},
+        {"Array called without new builds an array", "a = Array(1, 2); a.length", kOther, "2", nullptr},
+        {"Array with one argument takes it as the length", "a = new Array(3); a.length", kOther, "3", nullptr},
+        {"Array without arguments", "a = new Array; a.length", kOther, "0", nullptr},
+        {"String builds a wrapper", "s = new String('abc'); s.length", kOther, "3", nullptr},
+        {"Function compiles a callable body", "f = new Function('a', 'b', 'return a * b'); f(6, 7)", kOther, "42",
+         nullptr},
+        {"Object builds a plain object", "typeof new Object()", kOther, "object", nullptr},
+        {"new of a member with parentheses",
+         "function P() { this.a = 'member' } o = new Object(); o.P = P; p = new o.P(); p.a", kOther, "member",
+         nullptr},
+    });
+}
+
+TEST_F(Calls, MisusedCallsAndNewAreRuntimeErrors)
+{
+    checkRows({
+        {"calling a number", "x = 1; x()", kError, nullptr, "x()"},
+        {"calling an undeclared name", "nothing(1)", kError, nullptr, "nothing(1)"},
+        {"calling a missing method", "o = new Object(); o.nothing()", kError, nullptr, "o.nothing()"},
+        {"calling a member of null", "n = null; n.m()", kError, nullptr, "n.m"},
+        {"an argument without a value", "function f(a) {} f(1, void 0)", kError, nullptr, "1,"},
+        {"new on a number", "x = 1; new x", kError, nullptr, "new x"},
+        {"new on an undeclared name", "new Nothing", kError, nullptr, "new Nothing"},
+        {"new before a dotted name without parentheses", "function P() {} o = new Object(); o.P = P; new o.P",
+         kError, nullptr, "new o.P"},
+        {"new of a call of a number", "x = 1; new x()", kError, nullptr, "x()"},
+        {"a call is not an assignment target", "function f() {} f() = 1", kError, nullptr, "f()=1"},
+    });
+}
+
+TEST_F(Calls, FunctionsPrintAsTheirDeclarations)
+{
+    checkRows({
+        {"a script function without its parameters", "function f(a, b) { return a } '' + f", kOther,
+         "function f() {...}", nullptr},
+        {"a native method", "'' + alert", kOther, "function", nullptr},
+        {"a member of Math", "'' + Math.abs", kOther, "function", nullptr},
+        {"a native constructor", "'' + Date", kOther, "function", nullptr},
+    });
+
+    // The longest name kept is 1006 bytes, so the whole text fits 1024 bytes.
+    const std::string name(5000, 'n');
+    const Outcome outcome = run("function " + name + "() {} " + name);
+    EXPECT_EQ(outcome.code, kOther);
+    EXPECT_EQ(outcome.text, "function " + std::string(1006, 'n') + "() {...}");
+    EXPECT_EQ(outcome.text.size(), 1023u);
+}
+
+TEST_F(Calls, ArrayFunctionsWorkOnTheRecordOrder)
+{
+    checkRows({
+        {"sort orders by text", "a = new Array(); a[0] = 'b'; a[1] = 'c'; a[2] = 'a'; a.sort(); a.join()", kOther,
+         "abc", nullptr},
+        {"sort keeps the names", "a = new Array('b', 'c', 'a'); a.sort(); a[0]", kOther, "b", nullptr},
+        {"numbers sort as text", "a = new Array(10, 9, 1); a.sort(); a.join(',')", kOther, "1,10,9,", nullptr},
+        {"a comparison function is not used", "function c(x, y) { return y - x } a = new Array(2, 3, 1); a.sort(c); a.join()",
+         kOther, "123", nullptr},
+        {"the separator follows every element", "a = new Array('x', 'y'); a.join('-')", kOther, "x-y-", nullptr},
+        {"a null separator is the text null", "a = new Array('x', 'y'); a.join(null)", kOther, "xnullynull",
+         nullptr},
+        {"reverse reverses the order and keeps the names",
+         "a = new Array('a', 'b', 'c'); a.reverse(); a.join() + a[0]", kOther, "cbaa", nullptr},
+        {"an element assigned far away", "a = new Array(); a[9] = 'z'; a.length + a.join('-')", kOther, "10z-",
+         nullptr},
+        {"sort and reverse give no value", "a = new Array(1, 2); typeof a.sort() + typeof a.reverse()", kOther,
+         "undefinedundefined", nullptr},
+        {"join on a plain object gives no value", "a = new Array(); o = new Object(); o.j = a.join; typeof o.j()",
+         kOther, "undefined", nullptr},
+        {"reverse on a plain object changes nothing",
+         "a = new Array(); o = new Object(); o.x = 1; o.y = 2; o.r = a.reverse; o.r(); for (k in o) last = k; last",
+         kOther, "r", nullptr},
+    });
+}
+
+// A function keeps the window whose script defined it: its global names
+// resolve there wherever it is called from, and the caller's window is the
+// global object again once the call is over.
+TEST_F(Calls, FunctionsResolveGlobalsInTheWindowThatDefinedThem)
+{
+    constexpr JS_Handle kOtherHandle = 43;
+    JS_Value* other = JS_CreateObject(0, kOtherHandle, nullptr);
+    ASSERT_NE(other, nullptr);
+    host.objectProperties[{kWindowHandle, kOpenerId}] = other;
+
+    // The first window defines the functions and hands them to the other one.
+    const Outcome defined = run("where = 'first';"
+                                "function whereAmI() { return where }"
+                                "opener.whereAmI = whereAmI;"
+                                "opener.homeless = new Function('return where'); 'ok'");
+    ASSERT_EQ(defined.text, "ok");
+
+    const Outcome called = finish(makeContext("where = 'second';"
+                                              "r = whereAmI() + ',' + where;"
+                                              "for (i = 0; i < 3; i++) { r = r + whereAmI() }"
+                                              "r + ',' + where + ',' + homeless()",
+                                              nullptr, other));
+    EXPECT_EQ(called.code, kOther);
+    EXPECT_EQ(called.text, "first,secondfirstfirstfirst,second,second");
+    EXPECT_TRUE(host.reports.empty());
+
+    // A function without a home of its own called on a window runs in it.
+    const Outcome onWindow = run("where = 'first'; opener.where = 'second'; opener.homeless() + ',' + where");
+    EXPECT_EQ(onWindow.text, "second,first");
+    JS_DeleteObject(other);
+}
+
+// Image objects are the host's: callback 4 with the global window's handle
+// twice, id 2027 and the arguments, whether or not the call has new.
+TEST_F(Calls, ImageIsBuiltByTheHost)
+{
+    JS_Value* image = JS_CreateObject(0, 77, nullptr);
+    ASSERT_NE(image, nullptr);
+    std::vector<std::string> firstArguments;
+    host.onCallHost = [&](const zeljs::testing::HostCall& call, JS_Word* out1, JS_Word*) -> JS_Word {
+        EXPECT_EQ(*out1, 2027);
+        const char* first = call.arguments ? JS_GetObjectStringValue(call.arguments, 1, 1) : nullptr;
+        firstArguments.push_back(first ? first : "<none>");
+        return call.nativeId == 2027 ? reinterpret_cast<JS_Word>(image) : 0;
+    };
+    EXPECT_EQ(run("i = new Image(10, 20); j = new Image; k = Image(5); typeof i + typeof j + typeof k").text,
+              "objectobjectobject");
+    ASSERT_EQ(host.hostCalls.size(), 3u);
+    for (const zeljs::testing::HostCall& call : host.hostCalls) {
+        EXPECT_EQ(call.handle, kWindowHandle);
+        EXPECT_EQ(call.second, kWindowHandle);
+        EXPECT_EQ(call.nativeId, 2027);
+    }
+    EXPECT_EQ(firstArguments, (std::vector<std::string>{"10", "<none>", "5"}));
+
+    // A host that makes no image gives the expression no value.
+    host.onCallHost = nullptr;
+    host.reports.clear();
+    EXPECT_EQ(run("function f() { i = new Image() } o = new Object(); o.f = f; o.f()").code, kError);
+    EXPECT_EQ(host.reports.size(), 1u);
+    JS_DeleteObject(image);
+}
+
+// Calls grow the frame list, never the machine stack: a million nested calls
+// run within the step budget, suspending every 8000 pushes, and a context
+// deleted in the middle of them gives everything back.
+TEST_F(Calls, MillionDeepRecursionIsSuspendedAndFinishesOrIsDeleted)
+{
+    const std::string recursion = "function down(n) { if (n > 0) down(n - 1); return n } ";
+    const Outcome finished = run(recursion + "down(1000000)");
+    EXPECT_EQ(finished.code, kOther);
+    EXPECT_EQ(finished.text, "1000000");
+    EXPECT_GT(finished.suspensions, 375);
+
+    JS_Context* deep = makeContext(recursion + "down(1000000)");
+    const Outcome stopped = finish(deep, 200);
+    EXPECT_EQ(stopped.code, JS_RESULT_BUSY);
+    deleteContext(deep);
+    EXPECT_EQ(run("down(3)").text, "3");
+    EXPECT_TRUE(host.reports.empty());
+}
+
+} // namespace
+} // namespace zeljs::interp::testing

@@ -1,0 +1,87 @@
+// Host classes: which native function each method name of each class answers, and the MIME type's handle split.
+#include "objects/HostObject.h"
+#include "objects/MimeTypeObject.h"
+#include "objects/NativeFunctions.h"
+#include "objects/PluginObject.h"
+
+#include "ObjectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zeljs::objects::testing {
+
+using values::NameId;
+
+using HostClassesTest = ObjectsTest;
+
+TEST_F(HostClassesTest, MethodNamesAnswerTheirNativeFunctions)
+{
+    struct Row {
+        int32_t classCode;
+        NameId name;
+        int32_t nativeId;
+    };
+    const std::vector<Row> rows = {
+        {1, NameId::Clear, 1017}, {1, NameId::Close, 1018}, {1, NameId::Open, 1019}, {1, NameId::Write, 1020},
+        {1, NameId::Writeln, 1021},
+        {10, NameId::Reset, 1084}, {10, NameId::Submit, 1085},
+        {15, NameId::Blur, 1089}, {15, NameId::Focus, 1090}, {15, NameId::Select, 1091},
+        {20, NameId::Blur, 1089}, {21, NameId::Focus, 1090}, {21, NameId::Select, 1091},
+        {26, NameId::Back, 1107}, {26, NameId::Forward, 1108}, {26, NameId::Go, 1109},
+        {29, NameId::Reload, 1102}, {29, NameId::Assign, 1022}, {29, NameId::Replace, 1103},
+        {31, NameId::JavaEnabled, 1110}, {31, NameId::TaintEnabled, 1111},
+        {0, NameId::Close, 1003}, {0, NameId::Image, 2027},
+        // Names a class does not have answer as on every object.
+        {11, NameId::ToString, 1024}, {22, NameId::ValueOf, 1025}, {27, NameId::Eval, 1023},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.classCode) + " " + std::to_string(row.nativeId));
+        HostObject* object = hold(createHostObject(row.classCode, 1, nullptr));
+        ASSERT_NE(nativeFunction(row.nativeId), nullptr);
+        EXPECT_EQ(object->getBuiltinProperty(static_cast<int>(row.name)), nativeFunction(row.nativeId));
+    }
+}
+
+TEST_F(HostClassesTest, MimeTypeSplitsTheLow32BitsOfItsHandle)
+{
+    struct Row {
+        uint64_t handle;
+        JS_Handle own;
+        bool hasPlugin;
+        JS_Handle plugin;
+    };
+    std::vector<Row> rows = {
+        {3 * 65536 + 5, 5, true, 3},
+        {0x7FFF1234u, 0x1234, true, 0x7FFF},
+        {0x80001234u, 0x1234, false, 0},
+        {0xFFFFFFFFu, 0xFFFF, false, 0},
+        {7, 7, true, 0},
+    };
+    if (sizeof(JS_Handle) == 8)
+        rows.push_back({0xABCD000000020009u, 9, true, 2});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.handle);
+        auto* mimeType = static_cast<MimeTypeObject*>(hold(createHostObject(30, static_cast<JS_Handle>(row.handle),
+                                                                            nullptr)));
+        EXPECT_EQ(mimeType->hostHandle(), row.own);
+        ASSERT_EQ(mimeType->enabledPlugin() != nullptr, row.hasPlugin);
+        if (row.hasPlugin) {
+            EXPECT_EQ(mimeType->enabledPlugin()->hostHandle(), row.plugin);
+            EXPECT_EQ(mimeType->getBuiltinProperty(static_cast<int>(NameId::EnabledPlugin)), mimeType->enabledPlugin());
+        }
+    }
+}
+
+TEST_F(HostClassesTest, ClassCodeSixMakesACollectionThatIsNoHostObject)
+{
+    EXPECT_EQ(createHostObject(6, 1, nullptr), nullptr);
+    ClassObject* collection = hold(createBrowserObject(6, 1, nullptr));
+    EXPECT_EQ(collection->classCode(), 6);
+    EXPECT_EQ(collection->isHostObject(), 0);
+    ClassObject* window = hold(createBrowserObject(0, 1, nullptr));
+    EXPECT_EQ(window->isHostObject(), 1);
+}
+
+} // namespace zeljs::objects::testing
