@@ -121,16 +121,20 @@ const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
         return nullptr;
     int32_t position = 1;
     int32_t nextCheck = 2;
+    int32_t checkedPosition = 0;
+    const char* checked = nullptr; // the parameter at checkedPosition
     for (const SyntaxNode* earlier = argument->previousSiblingNode(); earlier;
          earlier = earlier->previousSiblingNode()) {
         ++position;
         if (position == nextCheck) {
-            if (!target->parameterName(position))
+            checked = target->parameterName(position);
+            if (!checked)
                 return nullptr;
+            checkedPosition = position;
             nextCheck = nextCheck <= INT32_MAX / 2 ? nextCheck * 2 : INT32_MAX;
         }
     }
-    return target->parameterName(position);
+    return position == checkedPosition ? checked : target->parameterName(position);
 }
 
 // Appends an argument's value under its parameter's name (the empty name past

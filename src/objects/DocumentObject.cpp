@@ -85,7 +85,7 @@ ScriptValue* DocumentObject::getFallbackProperty(const char* name, int nameId)
             return form;
     }
     if (m_images) {
-        if (ScriptValue* image = m_images->HostCollection::getFallbackProperty(name, nameId))
+        if (ScriptValue* image = m_images->getFallbackProperty(name, nameId))
             return image;
     }
     if (!m_forms)

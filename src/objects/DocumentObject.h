@@ -10,7 +10,7 @@ class NamedItemCollection;
 
 // A document (class code 1). The engine makes its six collections (anchors,
 // applets, embeds, forms, links, and images, whose items are also found by
-// their host-given names) and the host fills them. A name the document does not
+// their name property) and the host fills them; its plugins are its embeds. A name the document does not
 // know is looked for among its forms and images by the names the host gives
 // them, then among the elements of each form, so a form or an image can be
 // named directly on the document.

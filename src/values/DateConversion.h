@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 namespace zeljs::objects {
 class ObjectValue;
@@ -26,5 +27,30 @@ namespace zeljs::values {
 // into buffer, which holds capacity bytes with the terminator. 1 on success; 0
 // when the runtime cannot convert the time or the text does not fit.
 [[nodiscard]] int formatLocalDate(int64_t seconds, char* buffer, std::size_t capacity);
+
+// Writes the text of toGMTString ("Thu, 1 Jan 1998 10:00:00 GMT") into buffer,
+// which holds capacity bytes with the terminator. The fields are those of local
+// standard time, shown under the label GMT: the zone's offset is taken off the
+// seconds before they are converted as UTC, so that parseDateText, which reads
+// every text as local time, reads the text back to the same second. 1 on
+// success; 0 when the time cannot be converted or the text does not fit.
+[[nodiscard]] int formatGmtDate(int64_t seconds, char* buffer, std::size_t capacity);
+
+// The whole seconds of a time in milliseconds, truncated toward zero. A time no
+// 64-bit count can hold (an infinity, 1e300) gives INT64_MIN, which no calendar
+// function accepts.
+[[nodiscard]] int64_t secondsOfTime(double milliseconds);
+
+// The C runtime's offset of local standard time, in seconds west of UTC; it
+// never includes daylight saving. The zone settings are read afresh.
+[[nodiscard]] int32_t standardZoneOffset();
+
+// localtime of seconds with the zone settings read afresh; false when the
+// runtime cannot convert it.
+[[nodiscard]] bool localFieldsOf(int64_t seconds, std::tm& fields);
+
+// mktime of local fields (normalised in place) with the zone settings read
+// afresh; false when they name no time the runtime can represent.
+[[nodiscard]] bool localSecondsOf(std::tm& fields, int64_t& seconds);
 
 } // namespace zeljs::values

@@ -7,6 +7,7 @@
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
 #include "values/BooleanValue.h"
+#include "values/DateMethods.h"
 #include "values/GlobalFunctions.h"
 #include "values/MathFunctions.h"
 #include "values/ScriptValue.h"
@@ -145,8 +146,7 @@ ScriptValue* NativeDispatcher::dispatch(NativeCall& call)
     case NativeLibrary::MathFunctions:
         return callMathFunction(id, call);
     case NativeLibrary::DateFunctions:
-        // FIXME: the Date methods, parse and UTC are filled in by the date library.
-        return nullptr;
+        return callDateMethod(id, call);
     case NativeLibrary::ArrayFunctions:
         return callArrayFunction(call, id);
     case NativeLibrary::NavigatorFunctions:

@@ -58,12 +58,15 @@ TEST_F(Collections, AddingToWhatIsNoCollectionCreatesNothing)
 {
     JS_Value* document = make(1, 0x10);
     host.answerText(0x10, kTitle, "Home");
-    ASSERT_EQ(run("text = 'forms'; function f() {} 1").code, JS_RESULT_OTHER);
+    ASSERT_EQ(run("text = 'forms'; function f() {} o = new Object(); o.forms = new Array(); 1").code,
+              JS_RESULT_OTHER);
     JS_Value* text = JS_GetObjectByName(window, "text");
     JS_Value* function = JS_GetObjectByName(window, "f");
+    JS_Value* plain = JS_GetObjectByName(window, "o");
     JS_Value* array = make(6, 0);
     ASSERT_NE(text, nullptr);
     ASSERT_NE(function, nullptr);
+    ASSERT_NE(plain, nullptr);
 
     struct Row {
         const char* name;
@@ -79,6 +82,7 @@ TEST_F(Collections, AddingToWhatIsNoCollectionCreatesNothing)
         {"a negative id", document, -1, 10},
         {"the own-name id", document, kOwnName, 10},
         {"an id past the table", document, 210, 10},
+        {"a plain object", plain, kForms, 10},
         {"a string", text, kForms, 10},
         {"a function", function, kForms, 10},
         {"an array's length", array, kLength, 10},
@@ -93,6 +97,7 @@ TEST_F(Collections, AddingToWhatIsNoCollectionCreatesNothing)
     }
     EXPECT_EQ(named(JS_GetObjectHandleValue(document, kForms, 0), "length"), "0");
     EXPECT_EQ(named(array, "length"), "0");
+    EXPECT_EQ(named(JS_GetObjectByName(plain, "forms"), "length"), "0");
 }
 
 TEST_F(Collections, AGivenItemIsStoredItselfAndMayBeAnyObject)
@@ -102,7 +107,8 @@ TEST_F(Collections, AGivenItemIsStoredItselfAndMayBeAnyObject)
     EXPECT_EQ(add(document, kForms, 99, 0, form), form); // class code and handle are not read
     JS_Value* other = make(1, 0x11);
     EXPECT_EQ(add(other, kForms, 0, 0, form), form);
-    JS_Value* plain = make(6, 0); // no host object at all
+    ASSERT_EQ(run("o = new Object(); 1").code, JS_RESULT_OTHER);
+    JS_Value* plain = JS_GetObjectByName(window, "o");
     EXPECT_EQ(add(document, kForms, 0, 0, plain), plain);
     JS_Value* forms = JS_GetObjectHandleValue(document, kForms, 0);
     EXPECT_EQ(JS_GetObjectByName(forms, "0"), form);
@@ -310,9 +316,18 @@ TEST_F(Collections, MemberReadersReadPositionsAndHostProperties)
     // By NameId only host objects answer, whatever the key.
     JS_Value* collection = JS_GetObjectHandleValue(form, kElements, 0);
     add(form, kElements, 11, 0x21);
-    for (int key : {0, int{kLength}, 36, 154, 9999})
+    ASSERT_EQ(run("o = new Object(); o.a = 1; o.b = 'two'; 1").code, JS_RESULT_OTHER);
+    JS_Value* plain = JS_GetObjectByName(window, "o");
+    for (int key : {0, int{kLength}, 36, 154, 9999}) {
         EXPECT_EQ(JS_GetObjectStringValue(collection, key, 0), nullptr) << key;
+        EXPECT_EQ(JS_GetObjectStringValue(plain, key, 0), nullptr) << key;
+    }
     EXPECT_NE(JS_GetObjectHandleValue(collection, 1, 1), nullptr);
+    EXPECT_STREQ(JS_GetObjectStringValue(plain, 2, 1), "two");
+    EXPECT_EQ(JS_GetObjectStringValue(plain, 3, 1), nullptr);
+    // Every object's toString is the one shared native function.
+    EXPECT_NE(JS_GetObjectByName(plain, "toString"), nullptr);
+    EXPECT_EQ(JS_GetObjectByName(plain, "toString"), JS_GetObjectByName(form, "toString"));
 }
 
 } // namespace

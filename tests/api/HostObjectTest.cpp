@@ -254,17 +254,24 @@ TEST_F(HostObjects, AssignedHandlersReachTheHostAsFreshHandlerFunctions)
     JS_Value* handler = host.writes[0].object;
     ASSERT_NE(handler, nullptr);
     EXPECT_NE(handler, JS_GetObjectByName(window, "f")); // a copy, not the script's function
-    EXPECT_EQ(JS_GetStringValue(handler), std::string(JS_GetStringValue(JS_GetObjectByName(window, "f"))));
-    EXPECT_EQ(outcome.text, JS_GetStringValue(handler)); // the assignment's value is the handler
+    // Function texts share one buffer: each is copied before the next is made.
+    const std::string handlerText = JS_GetStringValue(handler);
+    EXPECT_EQ(handlerText, JS_GetStringValue(JS_GetObjectByName(window, "f")));
+    EXPECT_EQ(outcome.text, handlerText); // the assignment's value is the handler
 
-    // Anything but a function is no handler: the host is passed none.
-    for (const char* source : {"'f()'", "3", "null", "document"}) {
+    // The function an object wraps is copied too; anything else is no handler.
+    host.objectProperties[{42, kDocument}] = make(1, 0x10);
+    const std::vector<std::pair<const char*, bool>> values = {
+        {"new Function('return 2')", true}, {"'f()'", false}, {"3", false}, {"null", false},
+        {"new Object()", false}, {"document", false},
+    };
+    for (const auto& [source, passesHandler] : values) {
         SCOPED_TRACE(source);
         host.writes.clear();
-        host.objectProperties[{42, kDocument}] = make(1, 0x10);
-        (void)finish(makeContext(std::string("this.onclick = ") + source, link));
+        JS_Context* assignment = makeContext(std::string("this.onclick = ") + source, link);
+        (void)finish(assignment);
         ASSERT_EQ(host.writes.size(), 1u);
-        EXPECT_EQ(host.writes[0].object, nullptr);
+        EXPECT_EQ(host.writes[0].object != nullptr, passesHandler);
         EXPECT_FALSE(host.writes[0].hasText);
     }
 

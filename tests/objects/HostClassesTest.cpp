@@ -84,4 +84,50 @@ TEST_F(HostClassesTest, ClassCodeSixMakesACollectionThatIsNoHostObject)
     EXPECT_EQ(window->isHostObject(), 1);
 }
 
+// Every class is made with each of its allocations failing in turn: the
+// object comes out whole, without the part that failed, or not at all, and
+// reads that reach the missing part answer null. Nothing leaks (the sanitizer
+// build checks) and live blocks return to their count.
+TEST_F(HostClassesTest, EveryClassSurvivesEachFailedAllocationOfItsMaking)
+{
+    const int32_t codes[] = {0, 1, 6, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 27, 28, 29, 30, 31, 32, 33};
+    const char* names[] = {"forms", "images", "elements", "options", "plugins", "mimeTypes", "enabledPlugin",
+                           "length", "0", "", "name", "unknown"};
+    // Released numbers stay in the engine's cache: one is put there first, so
+    // that the numbers the reads make come from it and the count of live
+    // blocks measures the objects alone.
+    values::discardIfUnowned(values::NumberValue::create(1));
+    for (int32_t code : codes) {
+        bool everyAllocationFailedOnce = false;
+        for (uint64_t failAt = 1; !everyAllocationFailedOnce && failAt < 100; ++failAt) {
+            SCOPED_TRACE(std::to_string(code) + " failing allocation " + std::to_string(failAt));
+            const uint64_t liveBefore = util::allocationStats().live;
+            util::resetAllocationCount();
+            util::setAllocationFailure(failAt, false);
+            ClassObject* object = createBrowserObject(code, 0x00010002, nullptr);
+            util::setAllocationFailure(0, false);
+            everyAllocationFailedOnce = util::allocationStats().allocations < failAt;
+            if (!object)
+                continue;
+            values::retainValue(object);
+            for (const char* name : names) {
+                values::ScriptValue* value = object->getProperty(name);
+                values::discardIfUnowned(value);
+            }
+            values::ScriptValue* key = nullptr;
+            for (int step = 0; step < 12; ++step) {
+                values::ScriptValue* next = object->nextPropertyName(key);
+                values::discardIfUnowned(key);
+                key = next;
+                if (!key || key->isNull())
+                    break;
+            }
+            values::discardIfUnowned(key);
+            values::dropRef(object);
+            EXPECT_EQ(util::allocationStats().live, liveBefore);
+        }
+        EXPECT_TRUE(everyAllocationFailedOnce) << code;
+    }
+}
+
 } // namespace zeljs::objects::testing

@@ -91,6 +91,8 @@ TEST_F(MathGlobal, ParseIntReadsSignRadixAndDigits)
         {"an over-long negative number", "parseInt('-99999999999')", kOther, "-4294967295", nullptr},
         {"an over-long hexadecimal number", "parseInt('0x123456789abcdef')", kOther, "4294967295", nullptr},
         {"a sign after white space wraps modulo 2^32", "parseInt(' -1')", kOther, "4294967295", nullptr},
+        {"a text of 131072 digits saturates", "s = '9'; for (i = 0; i < 17; i++) s = s + s; parseInt(s, 36)",
+         kOther, "4294967295", nullptr},
         {"no argument gives no value", "typeof parseInt()", kOther, "undefined", nullptr},
         {"null gives no value", "typeof parseInt(null)", kOther, "undefined", nullptr},
     });
@@ -204,6 +206,8 @@ TEST_F(MathGlobal, EvalRunsTextInTheCallersScope)
         {"a Math function is built in too", "typeof eval(Math.abs)", kOther, "string", nullptr},
         {"eval without an argument has no value", "typeof eval()", kOther, "undefined", nullptr},
         {"nested eval", "eval('eval(\"2 + 2\")')", kOther, "4", nullptr},
+        {"a return in eval ends only the eval", "function f() { r = eval('return 4'); return r + 1 } f()", kOther,
+         "5", nullptr},
     });
 }
 
@@ -222,6 +226,8 @@ TEST_F(MathGlobal, ToStringAndValueOf)
         {"toString of an object", "o = new Object(); o.toString()", kOther, "object", nullptr},
         {"toString of a string", "'abc'.toString()", kOther, "abc", nullptr},
         {"toString of a String object", "s = new String(5); s.toString()", kOther, "5", nullptr},
+        {"toString of a number, wrapped for the call", "n = 5; n.toString()", kOther, "5", nullptr},
+        {"toString of a boolean, wrapped for the call", "b = true; b.toString() + '!'", kOther, "true!", nullptr},
         {"toString gives a string", "typeof (new Object()).toString()", kOther, "string", nullptr},
         {"valueOf has no value", "o = new Object(); typeof o.valueOf(3)", kOther, "undefined", nullptr},
         {"taint has no value", "typeof taint(1)", kOther, "undefined", nullptr},

@@ -1,0 +1,370 @@
+// Calls from the inside: code a native hands back, write's argument conversion, jumps out of calls, memory accounting.
+#include "api/Engine.h"
+#include "frontend/CompiledScript.h"
+#include "frontend/Parser.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Evaluator.h"
+#include "interp/ExecutionContext.h"
+#include "objects/FunctionObject.h"
+#include "objects/HostObject.h"
+#include "objects/NativeFunctions.h"
+#include "objects/ObjectValue.h"
+#include "util/Memory.h"
+#include "values/NativeDispatcher.h"
+#include "values/StringValue.h"
+#include "zeljs32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace zeljs::interp {
+namespace {
+
+constexpr JS_Handle kWindowHandle = 9;
+constexpr int32_t kEvalId = 1023;
+constexpr int32_t kClearId = 1017;
+constexpr int32_t kWriteId = 1020;
+constexpr int32_t kWritelnId = 1021;
+
+std::vector<std::string> g_reports;
+void JS_CALL recordReport(JS_Handle, int, const char* message) { g_reports.push_back(message ? message : ""); }
+
+// What the hook saw of the document functions: each call's argument texts.
+std::vector<std::string> g_written;
+
+// Stands in for the libraries not built yet: eval compiles its argument into
+// the script out-slot, and the document functions record their arguments.
+bool stubLibraries(values::NativeCall& call, values::ScriptValue*& result)
+{
+    const int32_t id = call.callee->nativeId();
+    result = nullptr;
+    if (id == kEvalId) {
+        values::ScriptValue* text = call.argument(1);
+        if (!text || !text->isString())
+            return true;
+        // The out-slot hands the script over with count 0.
+        frontend::CompiledScript* script = frontend::CompiledScript::create(0, true);
+        if (!script)
+            return true;
+        const char* source = text->toText();
+        const char* cursor = source;
+        if (frontend::loadSource(script, &cursor, source + std::strlen(source), false) == frontend::Complete)
+            call.script = script;
+        else
+            script->release();
+        return true;
+    }
+    if (id >= kClearId && id <= kWritelnId) {
+        std::string line;
+        for (int32_t position = 1; values::ScriptValue* argument = call.argument(position); ++position)
+            line += (position > 1 ? "|" : "") + std::string(argument->toText());
+        g_written.push_back(line);
+        return true;
+    }
+    return false;
+}
+
+struct Outcome {
+    int code = 0;
+    std::string text;
+    bool hasText = false;
+};
+
+class NativeCallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_reports.clear();
+        g_written.clear();
+        JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, recordReport);
+        ASSERT_TRUE(engine().ready);
+        values::NativeDispatcher::setTestHook(stubLibraries);
+        window = makeWindow();
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        values::NativeDispatcher::setTestHook(nullptr);
+        values::dropRef(window);
+        JS_Destroy();
+    }
+
+    // Runs source to its end in a context of its own, which is deleted with
+    // its script before the result is answered.
+    Outcome run(const std::string& source)
+    {
+        frontend::CompiledScript* script = frontend::CompiledScript::create(0, false);
+        EXPECT_NE(script, nullptr);
+        script->retain();
+        const char* cursor = source.data();
+        EXPECT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false), frontend::Complete)
+            << source;
+        ExecutionContext* context = ExecutionContext::create(window, script, nullptr, nullptr);
+        EXPECT_NE(context, nullptr);
+        Outcome outcome;
+        const char* text = nullptr;
+        do
+            outcome.code = evaluate(context, &text);
+        while (outcome.code == JS_RESULT_BUSY);
+        outcome.hasText = text != nullptr;
+        outcome.text = text ? text : "";
+        ExecutionContext::destroy(context);
+        script->release();
+        return outcome;
+    }
+
+    // A window (counted once for the caller) whose globals name the library
+    // functions these scripts call.
+    static objects::ObjectValue* makeWindow()
+    {
+        objects::HostObject* made = objects::createHostObject(0, kWindowHandle, nullptr);
+        if (!made)
+            return nullptr;
+        values::retainValue(made);
+        const std::pair<const char*, int32_t> names[] = {
+            {"evaluate", kEvalId}, {"emit", kWriteId}, {"emitln", kWritelnId}, {"wipe", kClearId}};
+        for (const auto& [name, id] : names)
+            EXPECT_NE(made->putProperty(name, objects::nativeFunction(id), frontend::Assign, 1), nullptr);
+        return made;
+    }
+
+    objects::ObjectValue* window = nullptr;
+};
+
+TEST_F(NativeCallTest, CodeANativeHandsBackRunsInTheCallersScope)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"its value is its last statement's", "evaluate('1; 1 + 2')", "3"},
+        {"it assigns to the caller's locals", "function f() { var x = 1; evaluate('x = 5'); return x } f()", "5"},
+        {"it reads the caller's arguments", "function h(a) { return evaluate('a * 2') } h(4)", "8"},
+        {"a return in it is the value of the call",
+         "function g() { r = evaluate('return 7; 8'); return r + 1 } g()", "8"},
+        {"a return at the top level is the value of the call", "evaluate('return 6') * 2", "12"},
+        {"empty code gives undefined", "typeof evaluate('')", "undefined"},
+        {"its declarations are not hoisted", "evaluate('t = typeof later; function later() {} t')", "null"},
+        {"a native that hands back nothing gives undefined", "typeof evaluate(1)", "undefined"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = run(row.source);
+        EXPECT_EQ(outcome.code, JS_RESULT_OTHER);
+        EXPECT_EQ(outcome.text, row.text);
+    }
+    EXPECT_TRUE(g_reports.empty());
+}
+
+TEST_F(NativeCallTest, WriteConvertsObjectArgumentsThroughTheirScriptToString)
+{
+    const std::string object = "o = new Object(); o.tag = 't'; seen = 'no';";
+    struct Case {
+        const char* name;
+        const char* method; // the body of o's toString
+        const char* call;
+        const char* written;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"the returned value is written", "seen = this.tag; return 'text:' + this.tag", "emit('a', o, 5)",
+         "a|text:t|5", "t"},
+        {"writeln converts too", "return 'line'", "emitln(o)", "line", "no"},
+        {"a returned number", "return 42", "emit(o)", "42", "no"},
+        {"a body without return leaves the object", "seen = this.tag", "emit(o)", "object", "t"},
+        {"a bare return writes undefined", "return", "emit(o)", "undefined", "no"},
+        {"a return inside a loop of the method", "for (i = 0; i < 5; i++) if (i == 2) return 'at' + i",
+         "emit(o, 'after')", "at2|after", "no"},
+        {"other document functions do not convert", "seen = 'called'; return 'x'", "wipe(o)", "object", "no"},
+        {"nested conversions", "return 'in'", "emit(o, emitted())", "in|undefined", "no"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        g_written.clear();
+        const std::string source = object + "function method() { " + row.method + " } o.toString = method;" +
+                                   "function emitted() { return emit(o) }" + row.call + "; seen";
+        const Outcome outcome = run(source);
+        EXPECT_EQ(outcome.text, row.seen);
+        ASSERT_FALSE(g_written.empty());
+        EXPECT_EQ(g_written.back(), row.written);
+    }
+    // Without a script toString of its own the object goes as it is.
+    g_written.clear();
+    run("p = new Object(); emit(p)");
+    EXPECT_EQ(g_written, std::vector<std::string>{"object"});
+    EXPECT_TRUE(g_reports.empty());
+}
+
+// The parser refuses a break in a function outside every loop; a tree can
+// hold one, and it then acts on the loop around the call. The frames it
+// discards give the global object back as any pop does.
+TEST_F(NativeCallTest, BreakInAFunctionWithoutALoopEndsTheCallersLoop)
+{
+    objects::HostObject* other = objects::createHostObject(0, 10, nullptr);
+    ASSERT_NE(other, nullptr);
+    values::retainValue(other);
+    const std::string source = "function leave() { x = 1 }";
+    frontend::CompiledScript* script = frontend::CompiledScript::create(0, false);
+    ASSERT_NE(script, nullptr);
+    script->retain();
+    const char* cursor = source.data();
+    ASSERT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false), frontend::Complete);
+    frontend::SyntaxNode* body = script->root->firstChildNode()->lastChildNode();
+    frontend::SyntaxNode* jump = frontend::SyntaxNode::create(frontend::Break, nullptr, 0);
+    ASSERT_NE(jump, nullptr);
+    jump->appendTo(body);
+
+    // leave is defined in the other window, and the loop runs in this one.
+    ExecutionContext* defining = ExecutionContext::create(other, script, nullptr, nullptr);
+    ASSERT_NE(defining, nullptr);
+    ExecutionContext::destroy(defining);
+    values::ScriptValue* leave = other->getProperty("leave");
+    ASSERT_NE(leave, nullptr);
+    ASSERT_NE(window->putProperty("leave", leave, frontend::Assign, 1), nullptr);
+    ASSERT_NE(other->putProperty("where", values::StringValue::create("other"), frontend::Assign, 1), nullptr);
+    script->release();
+
+    EXPECT_EQ(run("where = 'here'; for (i = 0; i < 5; i++) { leave() } i + where").text, "0here");
+    EXPECT_TRUE(g_reports.empty());
+    values::dropRef(other);
+}
+
+// Everything a run of calls makes is given back once its contexts, scripts
+// and the host's references are gone; only the frame pool and the number
+// cache keep what they hold for reuse.
+TEST_F(NativeCallTest, CallsLeaveNothingAllocatedOnceEverythingIsDeleted)
+{
+    const std::string sources[] = {
+        "function P(x) { this.x = x; this.y = new Array(x, 2) } function sum(a, b) { return a + b }"
+        "p = new P(3); q = new P; t = sum(p.x, 2) + sum(1); s = new String('abc');"
+        "f = new Function('a', 'return a + 1'); u = f(t); a = Array(3); a[5] = 'z'; a.sort(); a.reverse();"
+        "j = a.join('-'); d = Date(); o = new Object(); o.m = sum; o.m(1, 2, 3) + j + u",
+        "function f(n) { if (n > 0) return f(n - 1) + evaluate('n'); return 0 } f(50)",
+        "function ts() { return 'x' } o = new Object(); o.toString = ts; emit(o, 'a', o)",
+        "function r(n) { if (n > 0) r(n - 1) } r(20000)",
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const uint64_t before = util::allocationStats().live;
+        const int32_t poolBefore = engine().framePoolCount;
+        const int32_t cachedBefore = engine().numberCacheCount;
+
+        objects::ObjectValue* global = makeWindow();
+        ASSERT_NE(global, nullptr);
+        std::vector<frontend::CompiledScript*> scripts;
+        for (const std::string& source : sources) {
+            frontend::CompiledScript* script = frontend::CompiledScript::create(0, false);
+            ASSERT_NE(script, nullptr);
+            script->retain();
+            scripts.push_back(script);
+            const char* cursor = source.data();
+            ASSERT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false),
+                      frontend::Complete);
+            ExecutionContext* context = ExecutionContext::create(global, script, nullptr, nullptr);
+            ASSERT_NE(context, nullptr);
+            int code;
+            do
+                code = evaluate(context, nullptr);
+            while (code == JS_RESULT_BUSY);
+            EXPECT_EQ(code, JS_RESULT_OTHER) << source;
+            ExecutionContext::destroy(context);
+        }
+        // An event handler, run on an element, and given back by the host.
+        const char handlerText[] = "function inner(a) { return a } return inner(false)";
+        JS_Value* handler = JS_LoadEventHandler(1, handlerText, sizeof handlerText - 1, nullptr);
+        ASSERT_NE(handler, nullptr);
+        objects::ObjectValue* element = new (std::nothrow) objects::ObjectValue;
+        ASSERT_NE(element, nullptr);
+        values::retainValue(element);
+        ExecutionContext* context = ExecutionContext::create(
+            global, nullptr, reinterpret_cast<values::ScriptValue*>(handler)->asFunction(), element);
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(evaluate(context, nullptr), JS_RESULT_FALSE);
+        ExecutionContext::destroy(context);
+        JS_DeleteObject(handler);
+        values::dropRef(element);
+
+        // The functions the scripts defined hold the global object as their
+        // home, and it holds them: the host clears its globals before it lets
+        // the window go, which breaks those loops.
+        global->releaseReferences();
+        values::dropRef(global);
+        for (frontend::CompiledScript* script : scripts)
+            script->release();
+        EXPECT_TRUE(g_reports.empty());
+        EXPECT_EQ(util::allocationStats().live,
+                  before + static_cast<uint64_t>(engine().framePoolCount - poolBefore) +
+                      static_cast<uint64_t>(engine().numberCacheCount - cachedBefore));
+    }
+}
+
+// Every allocation of a run of calls, failed in turn (once, then from there
+// on): the run gets through or stops with 1001 and exactly one report, and
+// once everything is deleted nothing is left.
+TEST(CallAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNothing)
+{
+    const std::string source = "function P(a) { this.a = a } function f(a, b) { var l = a; return l + b }"
+                               "p = new P(1); q = new P; t = f(p.a, 2) + f(3); s = new String('x');"
+                               "a = new Array(1, 2); a.join('-') + t";
+    for (bool fromThereOn : {false, true}) {
+        int failedRuns = 0;
+        for (uint64_t failAt = 1;; ++failAt) {
+            SCOPED_TRACE(std::to_string(failAt) + (fromThereOn ? " and on" : " once"));
+            const uint64_t liveBefore = util::allocationStats().live;
+            g_reports.clear();
+            JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, recordReport);
+            ASSERT_TRUE(engine().ready);
+            objects::HostObject* global = objects::createHostObject(0, kWindowHandle, nullptr);
+            ASSERT_NE(global, nullptr);
+            values::retainValue(global);
+            frontend::CompiledScript* script = frontend::CompiledScript::create(0, false);
+            ASSERT_NE(script, nullptr);
+            script->retain();
+            const char* cursor = source.data();
+            ASSERT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false),
+                      frontend::Complete);
+            ExecutionContext* context = ExecutionContext::create(global, script, nullptr, nullptr);
+            ASSERT_NE(context, nullptr);
+
+            util::resetAllocationCount();
+            util::setAllocationFailure(failAt, fromThereOn);
+            int code = JS_RESULT_BUSY;
+            const char* text = nullptr;
+            for (int call = 0; call < 100 && code == JS_RESULT_BUSY; ++call)
+                code = evaluate(context, &text);
+            const uint64_t attempts = util::allocationStats().allocations;
+            util::setAllocationFailure(0, false);
+
+            if (code == JS_RESULT_RUNTIME_ERROR) {
+                ++failedRuns;
+                EXPECT_EQ(g_reports.size(), 1u);
+            } else {
+                EXPECT_EQ(code, JS_RESULT_OTHER);
+                EXPECT_TRUE(g_reports.empty());
+            }
+            const bool reached = attempts >= failAt;
+            if (!reached) {
+                EXPECT_STREQ(text, "1-2-6");
+            }
+
+            ExecutionContext::destroy(context);
+            script->release();
+            values::dropRef(global);
+            JS_Destroy();
+            EXPECT_EQ(util::allocationStats().live, liveBefore);
+            if (!reached)
+                break;
+        }
+        EXPECT_GT(failedRuns, 10);
+    }
+}
+
+} // namespace
+} // namespace zeljs::interp

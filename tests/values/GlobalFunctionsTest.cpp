@@ -1,0 +1,158 @@
+// The global functions called directly: eval's out-slot, escaping long texts, and running out of memory.
+#include "values/GlobalFunctions.h"
+
+#include "frontend/CompiledScript.h"
+#include "objects/FunctionObject.h"
+#include "objects/ObjectValue.h"
+#include "util/Memory.h"
+#include "values/NativeCallTestSupport.h"
+#include "values/NativeIds.h"
+#include "values/SharedValues.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zeljs::values::testing {
+namespace {
+
+constexpr int32_t kEval = nativeIdValue(NativeId::Eval);
+constexpr int32_t kEscape = nativeIdValue(NativeId::Escape);
+constexpr int32_t kUnescape = nativeIdValue(NativeId::Unescape);
+constexpr int32_t kToString = nativeIdValue(NativeId::ToString);
+constexpr int32_t kParseInt = nativeIdValue(NativeId::ParseInt);
+
+using GlobalFunctions = NativeCallTest;
+
+TEST_F(GlobalFunctions, EvalLeavesTheCompiledScriptUncountedInTheOutSlot)
+{
+    NativeCall made = call({string("var a = 1; a + 1")});
+    EXPECT_EQ(callGlobalFunction(kEval, made), nullptr);
+    frontend::CompiledScript* script = made.script;
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->refCount(), 0);
+    EXPECT_TRUE(script->isFunctionBody);
+    EXPECT_EQ(script->arena, 0u);
+    ASSERT_NE(script->root, nullptr);
+    EXPECT_NE(script->root->firstChildNode(), nullptr);
+    script->release();
+}
+
+TEST_F(GlobalFunctions, EvalOfTextThatDoesNotParseLeavesNothing)
+{
+    StringValue* source = string("var 5");
+    NativeCall made = call({source});
+    const uint64_t liveBefore = util::allocationStats().live;
+    EXPECT_EQ(callGlobalFunction(kEval, made), nullptr);
+    EXPECT_EQ(made.script, nullptr);
+    EXPECT_EQ(util::allocationStats().live, liveBefore);
+}
+
+TEST_F(GlobalFunctions, EvalOfABuiltInFunctionIsTheSharedFunctionWord)
+{
+    objects::FunctionObject* builtIn = engine().methodFunctions[kParseInt - kFirstMethodId];
+    NativeCall made = call({builtIn});
+    EXPECT_EQ(callGlobalFunction(kEval, made), sharedTypeName(TypeName::Function));
+    EXPECT_EQ(made.script, nullptr);
+
+    // A handler carries a number the host chose, not a built-in's: it is compiled
+    // from its text ("function"), which does not parse.
+    objects::HandlerFunction* handler = hold(new (std::nothrow) objects::HandlerFunction(kParseInt, nullptr, nullptr));
+    NativeCall handlerCall = call({handler});
+    EXPECT_EQ(callGlobalFunction(kEval, handlerCall), nullptr);
+    EXPECT_EQ(handlerCall.script, nullptr);
+}
+
+// Every byte from 1 to 255 over and over, 1 MB in all.
+std::string megabyteOfEveryByte()
+{
+    std::string bytes(1u << 20, '\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        bytes[at] = static_cast<char>(1 + at % 255);
+    return bytes;
+}
+
+std::string escapedByHand(const std::string& bytes)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 15];
+        }
+    }
+    return escaped;
+}
+
+TEST_F(GlobalFunctions, EscapeAndUnescapeOfAMegabyteOfEveryByte)
+{
+    const std::string bytes = megabyteOfEveryByte();
+    NativeCall escapeCall = call({string(bytes)});
+    auto* escaped = static_cast<StringValue*>(keep(callGlobalFunction(kEscape, escapeCall)));
+    ASSERT_NE(escaped, nullptr);
+    EXPECT_EQ(std::string(escaped->toText(), escaped->length()), escapedByHand(bytes));
+
+    NativeCall unescapeCall = call({escaped});
+    auto* decoded = static_cast<StringValue*>(keep(callGlobalFunction(kUnescape, unescapeCall)));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->length(), bytes.size());
+    EXPECT_EQ(std::string(decoded->toText()), bytes);
+}
+
+TEST_F(GlobalFunctions, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
+{
+    ScriptValue* receiver = hold(new (std::nothrow) objects::ObjectValue);
+    struct Row {
+        const char* name;
+        int32_t id;
+        ScriptValue* argument;
+    } rows[] = {
+        {"escape", kEscape, string("a b/c")},
+        {"unescape", kUnescape, string("a%20b%2Fc")},
+        {"eval", kEval, string("x = 1; if (x) { x + 2 }")},
+        {"toString", kToString, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NativeCall made = row.argument ? call({row.argument}) : call({}, receiver);
+        bool succeeded = false;
+        for (uint64_t failAt = 1; !succeeded && failAt < 200; ++failAt) {
+            SCOPED_TRACE(failAt);
+            const uint64_t liveBefore = util::allocationStats().live;
+            util::resetAllocationCount();
+            util::setAllocationFailure(failAt, false);
+            ScriptValue* result = callGlobalFunction(row.id, made);
+            util::setAllocationFailure(0, false);
+            succeeded = util::allocationStats().allocations < failAt;
+            if (succeeded)
+                EXPECT_TRUE(result || made.script);
+            else
+                EXPECT_EQ(result, nullptr);
+            discardIfUnowned(result);
+            if (made.script) {
+                made.script->release();
+                made.script = nullptr;
+            }
+            EXPECT_EQ(util::allocationStats().live, liveBefore);
+        }
+        EXPECT_TRUE(succeeded);
+    }
+}
+
+TEST_F(GlobalFunctions, ToStringNeedsAReceiverAndOtherIdsHaveNoValue)
+{
+    NativeCall withoutReceiver = call({});
+    EXPECT_EQ(callGlobalFunction(kToString, withoutReceiver), nullptr);
+    NativeCall withReceiver = call({}, string("text"));
+    EXPECT_EQ(textOf(keep(callGlobalFunction(kToString, withReceiver))), "text");
+    NativeCall any = call({string("1")});
+    EXPECT_EQ(callGlobalFunction(nativeIdValue(NativeId::Abs), any), nullptr);
+    EXPECT_EQ(callGlobalFunction(nativeIdValue(NativeId::TaintEnabled), any), nullptr);
+}
+
+} // namespace
+} // namespace zeljs::values::testing
