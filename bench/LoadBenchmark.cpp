@@ -75,9 +75,13 @@ std::string makeScript(std::size_t size)
     return text;
 }
 
+// What the clock measures: JS_LoadScript alone (the throughput figure), or the
+// whole life of the script including the release of its tree.
+enum class Timed { LoadOnly, LoadAndDelete };
+
 // One iteration creates a script, loads the whole text in one call and deletes
 // the script, as a host does for an inline script that arrived complete.
-void loadScript(benchmark::State& state, const std::string* text)
+void loadScript(benchmark::State& state, const std::string* text, Timed timed)
 {
     const char* const begin = text->data();
     const char* const end = begin + text->size();
@@ -89,7 +93,11 @@ void loadScript(benchmark::State& state, const std::string* text)
         }
         const char* cursor = begin;
         const int result = JS_LoadScript(script, &cursor, end, 0);
+        if (timed == Timed::LoadOnly)
+            state.PauseTiming();
         JS_DeleteScript(script);
+        if (timed == Timed::LoadOnly)
+            state.ResumeTiming();
         if (result != JS_RESULT_COMPLETE) {
             state.SkipWithError("JS_LoadScript did not complete");
             break;
@@ -126,8 +134,14 @@ int main(int argc, char** argv)
     JS_Init(nullptr, nullptr, nullptr, callHost, allocNode, reportError);
     static const std::string oneMegabyte = makeScript(kMegabyte);
     static const std::string tenMegabytes = makeScript(10 * kMegabyte);
-    benchmark::RegisterBenchmark("LoadScript/1MB", loadScript, &oneMegabyte)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("LoadScript/10MB", loadScript, &tenMegabytes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadScript/1MB", loadScript, &oneMegabyte, Timed::LoadOnly)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadScript/10MB", loadScript, &tenMegabytes, Timed::LoadOnly)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadAndDeleteScript/1MB", loadScript, &oneMegabyte, Timed::LoadAndDelete)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadAndDeleteScript/10MB", loadScript, &tenMegabytes, Timed::LoadAndDelete)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     JS_Destroy();

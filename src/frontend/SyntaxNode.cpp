@@ -3,6 +3,9 @@
 
 #include "util/Memory.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zeljs::frontend {
 
 TreeNode::~TreeNode()
@@ -49,9 +52,8 @@ void TreeNode::detach()
     m_parent = nullptr;
 }
 
-SyntaxNode::SyntaxNode(int kind, char* text, bool ownsText)
+SyntaxNode::SyntaxNode(int kind, char* text)
     : m_kind(static_cast<int16_t>(kind == EscapedString ? String : kind))
-    , m_ownsText(ownsText)
     , m_text(text)
 {
     if (kind == EscapedString && m_text)
@@ -60,27 +62,29 @@ SyntaxNode::SyntaxNode(int kind, char* text, bool ownsText)
 
 SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
 {
-    char* copy = nullptr;
+    // The node and its text share one block (the text right behind the node,
+    // as in the host arena), so loading costs one allocation per node and
+    // deleting the node frees both.
+    constexpr std::size_t nodeSize = sizeof(SyntaxNode);
+    const std::size_t textSize = text ? length + 1 : 0;
+    if (textSize > SIZE_MAX - nodeSize)
+        return nullptr;
+    void* block = util::allocateBytes(nodeSize + textSize);
+    if (!block)
+        return nullptr;
+    char* storedText = nullptr;
     if (text) {
-        copy = util::copyText(text, length);
-        if (!copy)
-            return nullptr;
+        storedText = static_cast<char*>(block) + nodeSize;
+        if (length)
+            std::memcpy(storedText, text, length);
+        storedText[length] = '\0';
     }
-    SyntaxNode* node = new (std::nothrow) SyntaxNode(kind, copy, true);
-    if (!node)
-        util::freeBytes(copy);
-    return node;
+    return new (block) SyntaxNode(kind, storedText);
 }
 
 SyntaxNode* SyntaxNode::createInPlace(void* place, int kind, char* storedText)
 {
-    return new (place) SyntaxNode(kind, storedText, false);
-}
-
-SyntaxNode::~SyntaxNode()
-{
-    if (m_ownsText)
-        util::freeBytes(m_text);
+    return new (place) SyntaxNode(kind, storedText);
 }
 
 void unescapeText(char* text)

@@ -36,8 +36,9 @@ private:
 
 // A node labelled with its TokenCode. The text is the name of an identifier, a
 // number literal as written, or a string's content after escape processing; other
-// nodes have none. A heap node owns its text; an arena node's text lives in the
-// same host block right behind the node and both belong to the host.
+// nodes have none. The text lives right behind the node in the node's own block:
+// a heap block the node frees with itself, or a host arena block that belongs,
+// with its node, to the host.
 class SyntaxNode : public TreeNode {
 public:
     // A heap node; with a text, it keeps a copy of exactly length bytes. Null when
@@ -47,8 +48,6 @@ public:
     // A node in memory the caller provides (the host arena), using text as stored
     // there (may be null) without copying it; the same EscapedString rule applies.
     static SyntaxNode* createInPlace(void* place, int kind, char* storedText);
-
-    ~SyntaxNode() override;
 
     TokenCode kind() const { return static_cast<TokenCode>(m_kind); }
     void setKind(int kind) { m_kind = static_cast<int16_t>(kind); }
@@ -61,10 +60,9 @@ public:
     SyntaxNode* previousSiblingNode() const { return static_cast<SyntaxNode*>(previousSibling()); }
 
 private:
-    SyntaxNode(int kind, char* text, bool ownsText);
+    SyntaxNode(int kind, char* text);
 
     int16_t m_kind;
-    bool m_ownsText;
     char* m_text;
 };
 
