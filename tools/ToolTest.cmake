@@ -1,9 +1,10 @@
 # One case of the zeljs tests:
-#   cmake -DCASE=... -DTOOL=zeljs -DEMULATOR=... -DSOURCE_DIR=... -DWORK_DIR=... -P ToolTest.cmake
+#   cmake -DCASE=... -DTOOL=zeljs -DEMULATOR=... -DSOURCE_DIR=... -DWORK_DIR=... -DVERSION=... -P ToolTest.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(example ${SOURCE_DIR}/examples/hello.js)
 set(broken ${SOURCE_DIR}/tools/testdata/stray-paren.js)
+set(brokenExcerpt "total = total + 1);\ndocument.write(total);\n")
 
 # Runs the tool with the given arguments (and standard input from `input`, if
 # set) into status, out and err.
@@ -14,6 +15,16 @@ macro(run_tool)
     endif()
     execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN}
         ${inputOption}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err)
+endmacro()
+
+# Runs `zeljs [ARGN] -e SOURCE`. "@" in the source stands for the semicolon,
+# which would split a CMake list; the source reaches the tool as one argument.
+macro(run_eval source)
+    string(REPLACE "@" ";" evalSource "${source}")
+    execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} -e "${evalSource}"
         RESULT_VARIABLE status
         OUTPUT_VARIABLE out
         ERROR_VARIABLE err)
@@ -30,6 +41,13 @@ function(expect_contains what actual part)
     if(position EQUAL -1)
         message(FATAL_ERROR "${what} lacks [${part}]:\n  got [${actual}]\nstdout: [${out}]")
     endif()
+endfunction()
+
+# Writes a script file into the work folder. "@" stands for the semicolon,
+# which would split a CMake list.
+function(write_script path text)
+    string(REPLACE "@" ";" text "${text}")
+    file(WRITE ${path} "${text}")
 endfunction()
 
 if(CASE STREQUAL "ExampleScriptParses")
@@ -50,8 +68,8 @@ elseif(CASE STREQUAL "ScriptLongerThanOnePieceParses")
     # those ends: an operator (">>>=" taken in two parts is two operators in a
     # row, a syntax error), a string literal, a number and a comment. The engine
     # must leave each one unconsumed and read it whole with the next piece.
-    # ("@" stands for the semicolon, which would split a CMake list.)
-    set(script "")
+    set(script "var value = 8@ var counts = 1@\n")
+    string(REPLACE "@" ";" script "${script}")
     set(statements
         "value >>>= 1@"
         "counts <<= 2@"
@@ -75,26 +93,210 @@ elseif(CASE STREQUAL "ScriptLongerThanOnePieceParses")
     run_tool(check ${long})
     expect("status" "${status}" 0)
     expect("stdout" "${out}" "${long}: parsed\n")
+    # Run, the same text ends with the value of its last statement.
+    run_tool(${long})
+    expect("run status" "${status}" 0)
+    expect("run stdout" "${out}" "true\n")
 
 elseif(CASE STREQUAL "SyntaxErrorPrintsTheExcerpt")
-    run_tool(check ${broken})
-    expect("status" "${status}" 1)
-    expect("stdout" "${out}" "")
     # The excerpt starts at the line feed before the offending line, as that
-    # line is shorter than the 20 bytes the engine steps back.
-    expect("stderr" "${err}" "${broken}: syntax error:\ntotal = total + 1);\ndocument.write(total);\n")
+    # line is shorter than the 20 bytes the engine steps back. Checking and
+    # running report it alike, and running runs nothing.
+    foreach(mode IN ITEMS check run)
+        if(mode STREQUAL "check")
+            run_tool(check ${broken})
+        else()
+            run_tool(${broken})
+        endif()
+        expect("${mode} status" "${status}" 1)
+        expect("${mode} stdout" "${out}" "")
+        expect("${mode} stderr" "${err}" "${broken}: syntax error:\n${brokenExcerpt}")
+    endforeach()
 
 elseif(CASE STREQUAL "MissingFileIsAnInputError")
-    run_tool(check ${WORK_DIR}/no-such-script.js)
-    expect("status" "${status}" 2)
+    foreach(arguments IN ITEMS "check" "")
+        run_tool(${arguments} ${WORK_DIR}/no-such-script.js)
+        expect("status [${arguments}]" "${status}" 2)
+        expect("stdout [${arguments}]" "${out}" "")
+        expect_contains("stderr [${arguments}]" "${err}" "no-such-script.js: cannot open")
+    endforeach()
+
+elseif(CASE STREQUAL "ScriptPrintsItsFinalValue")
+    # Each row: the script | what zeljs -e prints. Null and undefined have no
+    # text and print nothing. The counting loop suspends about fifty times
+    # (8000 frames each) and must end with the value an unbroken run gives.
+    set(rows
+        "1 + 2|3\n"
+        "true|true\n"
+        "false|false\n"
+        "null|"
+        "'ab' + 'cd'|abcd\n"
+        "var x@ x|"
+        "function twice(n) { return n * 2@ } twice(21)|42\n"
+        "var i = 0@ while (i < 100000) i++@ i|100000\n"
+        "|")
+    foreach(row IN LISTS rows)
+        string(FIND "${row}" "|" bar)
+        string(SUBSTRING "${row}" 0 ${bar} script)
+        math(EXPR valueStart "${bar} + 1")
+        string(SUBSTRING "${row}" ${valueStart} -1 expected)
+        string(REPLACE "\\n" "\n" expected "${expected}")
+        run_eval("${script}")
+        expect("status of [${script}]" "${status}" 0)
+        expect("stdout of [${script}]" "${out}" "${expected}")
+        expect("stderr of [${script}]" "${err}" "")
+    endforeach()
+
+elseif(CASE STREQUAL "ScriptFromFileOrStandardInput")
+    # A file, "-", and no argument at all with standard input that is not a
+    # terminal all run the script. Functions declared after their first call
+    # are hoisted.
+    set(script ${WORK_DIR}/greeting.js)
+    write_script(${script} "var message = greet('world')@\nfunction greet(who) { return 'hello, ' + who@ }\nmessage\n")
+    foreach(arguments IN ITEMS "file" "-" "")
+        if(arguments STREQUAL "file")
+            set(input "")
+            run_tool(${script})
+        else()
+            set(input ${script})
+            run_tool(${arguments})
+        endif()
+        expect("status [${arguments}]" "${status}" 0)
+        expect("stdout [${arguments}]" "${out}" "hello, world\n")
+        expect("stderr [${arguments}]" "${err}" "")
+    endforeach()
+
+elseif(CASE STREQUAL "RuntimeErrorPrintsTheExpression")
+    # The engine names the failing expression; nothing is printed on
+    # standard output and the status says the script failed.
+    set(script ${WORK_DIR}/runtime-error.js)
+    write_script(${script} "var total = 1@\ntotal = total + missing.count@\n'not reached'\n")
+    run_tool(${script})
+    expect("status" "${status}" 1)
     expect("stdout" "${out}" "")
-    expect_contains("stderr" "${err}" "no-such-script.js: cannot open")
+    expect("stderr" "${err}" "${script}: run-time error: missing.count\n")
+    run_eval("y.z")
+    expect("-e status" "${status}" 1)
+    expect("-e stderr" "${err}" "-e: run-time error: y.z\n")
+
+elseif(CASE STREQUAL "EndlessScriptRunsOutOfSteps")
+    # The budget counts suspensions; the loop never ends, so zeljs reports it
+    # and gives up instead of hanging.
+    foreach(budget IN ITEMS 0 25)
+        run_eval("var n = 0@ while (true) { n++@ }" --max-steps ${budget})
+        expect("status with ${budget}" "${status}" 1)
+        expect("stdout with ${budget}" "${out}" "")
+        expect("stderr with ${budget}" "${err}"
+            "-e: stopped: the script did not finish within ${budget} steps (see --max-steps)\n")
+    endforeach()
+    # A budget that suffices: the same kind of loop, bounded, ends.
+    run_eval("var n = 0@ while (n < 20000) { n++@ } n" --max-steps 100)
+    expect("bounded status" "${status}" 0)
+    expect("bounded stdout" "${out}" "20000\n")
+
+elseif(CASE STREQUAL "BinaryGarbageIsReported")
+    set(garbage ${SOURCE_DIR}/tools/testdata/garbage.bin)
+    foreach(mode IN ITEMS check run)
+        if(mode STREQUAL "check")
+            run_tool(check ${garbage})
+        else()
+            run_tool(${garbage})
+        endif()
+        expect("${mode} status" "${status}" 1)
+        expect("${mode} stdout" "${out}" "")
+        expect_contains("${mode} stderr" "${err}" "${garbage}: syntax error:\n")
+    endforeach()
+
+elseif(CASE STREQUAL "HugeScriptFinishes")
+    # 50 MB of script: a block of assignments repeated, and one comment and one
+    # string literal of several megabytes each, which stay unconsumed across
+    # hundreds of pieces and must not make loading quadratic.
+    string(REPEAT "count = count + 1@ " 10 line)
+    string(REPEAT "${line}\n" 1000 block)
+    string(REPLACE "@" ";" block "${block}")
+    string(REPEAT "${block}" 8 block)
+    set(huge ${WORK_DIR}/huge-script.js)
+    string(REPEAT "x" 4000000 long)
+    file(WRITE ${huge} "var count = 0;\n/* ${long} */\nvar text = '${long}';\n")
+    file(SIZE ${huge} size)
+    while(size LESS 52428800)
+        file(APPEND ${huge} "${block}")
+        file(SIZE ${huge} size)
+    endwhile()
+    file(APPEND ${huge} "count + text.length\n")
+    run_tool(${huge})
+    file(REMOVE ${huge})
+    expect("status" "${status}" 0)
+    expect("stderr" "${err}" "")
+    if(NOT out MATCHES "^[0-9]+\n$")
+        message(FATAL_ERROR "stdout: [${out}]")
+    endif()
+
+elseif(CASE STREQUAL "PromptRunsEachCompleteStatement")
+    # -i reads lines without a terminal: each statement runs once its lines
+    # are complete and its value is printed; the window keeps variables and
+    # functions between statements; an error is reported and the prompt goes
+    # on. "line N" is where the failing statement began.
+    set(lines
+        "var x = 6"
+        "x * 7"
+        "function add(a,"
+        "             b) {"
+        "    return a + b@"
+        "}"
+        "add(x, 1)"
+        "if (x > 1)"
+        "    'big'"
+        "'two"
+        "lines'"
+        "x +"
+        "  1"
+        "/* a comment"
+        "   over two lines */ 'after'"
+        "missing.value"
+        ""
+        "x = )"
+        "'still here'")
+    string(REPLACE ";" "\n" text "${lines}")
+    string(REPLACE "@" ";" text "${text}")
+    set(input ${WORK_DIR}/prompt-input.txt)
+    file(WRITE ${input} "${text}\n")
+    run_tool(-i)
+    expect("status" "${status}" 0)
+    expect("stdout" "${out}" "6\n42\n7\nbig\ntwo\nlines\n7\nafter\nstill here\n")
+    expect_contains("stderr" "${err}" "line 16: run-time error: missing.value\n")
+    expect_contains("stderr" "${err}" "line 18: syntax error")
+    # A statement still open at the end of input runs as it is.
+    file(WRITE ${input} "var n = 2\nn * (3 +\n")
+    run_tool(-i)
+    expect("open status" "${status}" 0)
+    expect_contains("open stderr" "${err}" "line 2:")
+
+elseif(CASE STREQUAL "HelpExplainsEveryOption")
+    run_tool(--help)
+    expect("status" "${status}" 0)
+    expect("stderr" "${err}" "")
+    foreach(option IN ITEMS "zeljs PAGE.html" "zeljs FILE.js" "zeljs -e SOURCE" "zeljs check FILE"
+            --eval --interactive --max-steps --text --quiet --log --log-file --json --time
+            --click --change --submit --mouseover --mouseout --confirm --prompt-answer
+            --app-code-name --app-name --app-version --user-agent --plugin --mime-type --version
+            "Exit status")
+        expect_contains("help" "${out}" "${option}")
+    endforeach()
+    run_tool(--version)
+    expect("version status" "${status}" 0)
+    expect("version" "${out}" "zeljs ${VERSION}\n")
 
 elseif(CASE STREQUAL "WrongArgumentsPrintUsage")
-    foreach(arguments IN ITEMS "" "check" "run;${example}" "check;${example};${example}")
+    # Each row is one command line ("," separates arguments).
+    foreach(row IN ITEMS "check" "check,a.js,b.js" "--bogus" "-e" "-e,1,a.js" "-i,a.js"
+            "--max-steps,-1,-e,1" "--max-steps,many,-e,1" "--click,x,a.js" "--text,-e,1"
+            "--confirm,maybe,page.html")
+        string(REPLACE "," ";" arguments "${row}")
         run_tool(${arguments})
-        expect("status for [${arguments}]" "${status}" 2)
-        expect_contains("stderr for [${arguments}]" "${err}" "usage: zeljs check FILE")
+        expect("status for [${row}]" "${status}" 2)
+        expect("stdout for [${row}]" "${out}" "")
+        expect_contains("stderr for [${row}]" "${err}" "Run with --help")
     endforeach()
 
 else()

@@ -6,6 +6,7 @@
 #include "interp/ExecutionContext.h"
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
+#include "values/CycleCollector.h"
 #include "values/ScriptValue.h"
 
 using namespace zeljs;
@@ -53,6 +54,7 @@ JS_EXPORT void JS_CALL JS_DeleteEvalContext(JS_Context* context)
         engineContext->requestDeletion(); // deleted when its run returns
     else
         interp::ExecutionContext::destroy(engineContext);
+    values::collectCyclesWhenIdle();
 }
 
 JS_EXPORT int JS_CALL JS_Evaluate(JS_Context* context, const char** resultText)

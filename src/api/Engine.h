@@ -60,7 +60,11 @@ constexpr int kFunctionTextSize = 1024;
 // and counts only; the classes it points to live in their own layers.
 struct Engine {
     bool ready = false;
+    // What the engine calls: the host's callbacks wrapped by guardedCallbacks
+    // (src/api/CallbackGuard.h), which count the calls under way; the host's
+    // own are kept in hostCallbacks.
     HostCallbacks callbacks;
+    HostCallbacks hostCallbacks;
 
     util::ListHead* framePool = nullptr;
     int32_t framePoolCount = 0;
@@ -98,6 +102,18 @@ struct Engine {
 
     // Every live object and function, so that tear-down frees them all.
     values::ReferenceHolder* referenceHolders = nullptr;
+    int32_t liveReferenceHolders = 0; // how many there are: tests read it to find leaks
+
+    // The cycle collector's candidates: objects and functions whose count was
+    // lowered without reaching zero since the last collection, linked through
+    // their own fields. cycleCollectorEnabled is an internal switch for
+    // benchmarks and tests; hostCallDepth counts host callbacks under way,
+    // during which no collection runs.
+    values::ReferenceHolder* cycleCandidates = nullptr;
+    int32_t cycleCandidateCount = 0;
+    bool cycleCollectorEnabled = true;
+    bool collectingCycles = false;
+    int32_t hostCallDepth = 0;
 
     char numberText[kNumberTextSize] = {};
     char dateText[kDateTextSize] = {};

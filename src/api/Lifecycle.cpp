@@ -1,6 +1,7 @@
 // JS_Init and JS_Destroy: building and tearing down the engine's state.
 #include "api/Engine.h"
 
+#include "api/CallbackGuard.h"
 #include "frontend/SyntaxNode.h"
 #include "objects/BuiltinClassObjects.h"
 #include "objects/ClassObject.h"
@@ -97,7 +98,9 @@ JS_EXPORT void JS_CALL JS_Init(JS_GetPropertyCallback getProperty, JS_GetObjectP
     state.framePool = new (std::nothrow) util::ListHead;
     state.numberCache = static_cast<values::NumberValue**>(
         util::allocateBytes(sizeof(values::NumberValue*) * kNumberCacheCapacity));
-    state.callbacks = {getProperty, getObjectProperty, putProperty, callHost, allocNode, reportError};
+    state.hostCallbacks = {getProperty, getObjectProperty, putProperty, callHost, allocNode, reportError};
+    state.callbacks = guardedCallbacks(state.hostCallbacks);
+    state.hostCallDepth = 0;
     bool built = state.framePool && state.numberCache;
     built = built && createNativeFunctions(state);
     built = built && values::createSharedValues();

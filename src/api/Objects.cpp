@@ -2,6 +2,7 @@
 #include "api/Engine.h"
 #include "objects/ArrayObject.h"
 #include "objects/HostObject.h"
+#include "values/CycleCollector.h"
 #include "values/NameIds.h"
 
 using namespace zeljs;
@@ -55,7 +56,13 @@ JS_EXPORT JS_Value* JS_CALL JS_CreateObject(int classCode, JS_Handle hostHandle,
     return toHost(object);
 }
 
-JS_EXPORT void JS_CALL JS_DeleteObject(JS_Value* object) { values::dropRef(fromHost(object)); }
+// The host's reference may have been the last outside one on a group of
+// objects that hold each other: the cycle collector looks for such groups.
+JS_EXPORT void JS_CALL JS_DeleteObject(JS_Value* object)
+{
+    values::dropRef(fromHost(object));
+    values::collectCyclesWhenIdle();
+}
 
 // The fourth word is never read.
 JS_EXPORT JS_Value* JS_CALL JS_AddObjectIdx(JS_Value* container, int nameId, int classCode, JS_Word,

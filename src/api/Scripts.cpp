@@ -1,5 +1,6 @@
 // The script exports: creating, loading and deleting compiled scripts.
 #include "api/Engine.h"
+#include "values/CycleCollector.h"
 #include "values/ScriptValue.h"
 #include "frontend/CompiledScript.h"
 #include "frontend/Parser.h"
@@ -47,6 +48,7 @@ JS_EXPORT void JS_CALL JS_DeleteScript(JS_Script* script)
 {
     if (script)
         fromHost(script)->releaseFromHost();
+    values::collectCyclesWhenIdle();
 }
 
 // The handler's text is compiled as a function body (return allowed at the top)

@@ -9,7 +9,7 @@
 #include "objects/ArrayObject.h"
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
-#include "objects/HostObject.h"
+#include "objects/HostFunctions.h"
 #include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
 #include "values/NativeDispatcher.h"
@@ -64,29 +64,16 @@ bool underNew(const SyntaxNode* call)
 
 ScriptValue* undefinedValue() { return engine().theUndefined; }
 
-JS_Handle hostHandleOf(ObjectValue* object)
-{
-    return object && object->isHostObject() ? static_cast<objects::HostObject*>(object)->hostHandle() : 0;
-}
-
 bool isWindow(ScriptValue* value)
 {
     return value && value->isClassObject() &&
            static_cast<objects::ClassObject*>(value)->classCode() == kWindowClassCode;
 }
 
-// Image objects are the host's: callback 4 with the global window's handle as
-// both handles and the call's arguments; its answer is the new image (or null).
+// Image objects are the host's: its answer is the new image (or null).
 ScriptValue* constructImage(ExecutionContext& context, ObjectValue* arguments)
 {
-    JS_CallHostCallback callHost = engine().callbacks.callHost;
-    if (!callHost)
-        return nullptr;
-    const JS_Handle window = hostHandleOf(context.globalObject());
-    JS_Word first = kImageId;
-    JS_Word second = 0;
-    auto* list = reinterpret_cast<JS_Value*>(static_cast<ScriptValue*>(arguments));
-    return reinterpret_cast<ScriptValue*>(callHost(window, window, kImageId, list, &first, &second));
+    return objects::constructImage(context.globalObject(), arguments);
 }
 
 // The function's home object becomes the global object of everything pushed

@@ -8,6 +8,7 @@
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
+#include "objects/RadioGroup.h"
 #include "values/NullValue.h"
 #include "values/NumberConversion.h"
 #include "values/StringValue.h"
@@ -23,10 +24,6 @@ using frontend::SyntaxNode;
 using objects::FunctionObject;
 using objects::ObjectValue;
 using values::ScriptValue;
-
-// Radio buttons of one name answer as a group object of this class; a numeric
-// index into an object that lists the group several times picks the button.
-constexpr int kRadioGroupClassCode = 33;
 
 // A key written in the source (a name, a string or a number literal) is used
 // as written, without evaluating anything.
@@ -76,18 +73,17 @@ FunctionSearch searchFunction(FunctionObject* function, ObjectValue* prototype, 
     return search;
 }
 
-// The member of a radio group a numeric index selects: the group's element at
+// The member of a radio group a numeric index selects: the group's button at
 // the position of the holder's matching record among the records holding the
-// same group.
+// same group, so that the k-th entry naming the group is its k-th button.
 ScriptValue* resolveRadioGroup(ObjectValue* holder, ScriptValue* key, ScriptValue* found)
 {
-    if (!key->isNumber() || !found || !found->isClassObject())
+    if (!key->isNumber())
         return found;
-    auto* group = static_cast<objects::ClassObject*>(found);
-    if (group->classCode() != kRadioGroupClassCode)
+    objects::RadioGroup* group = objects::RadioGroup::fromValue(found);
+    if (!group)
         return found;
-    values::PropertyRecord* element = group->propertyAt(holder->countEarlierSameValue());
-    return element ? element->value() : nullptr;
+    return group->buttonAt(holder->countEarlierSameValue());
 }
 
 ScriptValue* orNull(ScriptValue* value) { return value ? value : engine().theNull; }

@@ -23,6 +23,8 @@ ScriptValue* ClassObject::getProperty(const char* name)
     if (nameId >= 0) {
         if (ScriptValue* builtin = getBuiltinProperty(nameId))
             return builtin;
+        if (ownsName(nameId))
+            return nullptr;
     }
     if (ScriptValue* found = ObjectValue::getProperty(name))
         return found;

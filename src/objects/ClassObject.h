@@ -31,6 +31,12 @@ public:
     // Assignment to a property the class serves itself: the resulting value, or
     // null when the class does not serve nameId.
     virtual values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) = 0;
+
+protected:
+    // Whether nameId is the class's own even when getBuiltinProperty has no
+    // value for it: a read then answers nothing, and a stored property of that
+    // name (left by an assignment the class did not take) stays invisible.
+    virtual bool ownsName(int) { return false; }
 };
 
 } // namespace zeljs::objects

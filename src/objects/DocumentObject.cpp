@@ -52,6 +52,25 @@ void DocumentObject::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void DocumentObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_anchors)
+        visitor.visit(m_anchors);
+    if (m_applets)
+        visitor.visit(m_applets);
+    if (m_embeds)
+        visitor.visit(m_embeds);
+    if (m_forms)
+        visitor.visit(m_forms);
+    if (m_images)
+        visitor.visit(m_images);
+    if (m_links)
+        visitor.visit(m_links);
+    if (m_parentWindow)
+        visitor.visit(m_parentWindow);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* DocumentObject::propertyTable(int32_t& count) const
 {
     return rowsOf(kDocumentProperties, count);

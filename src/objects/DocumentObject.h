@@ -28,6 +28,7 @@ public:
     values::ScriptValue* getFallbackProperty(const char* name, int nameId) override;
     // Gives back the collections and the parent window.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
     ObjectValue* parentWindow() const { return m_parentWindow; }
 

@@ -51,6 +51,13 @@ void FormObject::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void FormObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_elements)
+        visitor.visit(m_elements);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* FormObject::propertyTable(int32_t& count) const { return rowsOf(kFormProperties, count); }
 
 ScriptValue* FormObject::readyValue(int nameId)

@@ -94,6 +94,16 @@ void FunctionObject::releaseReferences()
         script->release();
 }
 
+void FunctionObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_prototypeObject)
+        visitor.visit(m_prototypeObject);
+    if (m_ownProperties)
+        visitor.visit(m_ownProperties);
+    if (m_homeObject)
+        visitor.visit(m_homeObject);
+}
+
 const char* FunctionObject::toText()
 {
     if (m_nativeId == 0 && m_declaration && treeAvailable()) {

@@ -52,6 +52,8 @@ public:
 
     // Gives back the prototype, the own properties, the home object and the script.
     void releaseReferences() override;
+    // The prototype, the own properties and the home object (a script holds no values).
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
     // A script function with a name prints as "function f() {...}" (without its
     // parameters), in the engine's one function-text buffer until the next

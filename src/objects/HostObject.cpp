@@ -76,6 +76,56 @@ ScriptValue* handlerFor(ScriptValue* value)
     return nullptr;
 }
 
+// The first row of a table that names nameId, or null.
+const HostProperty* scanTable(const HostProperty* table, int32_t count, int nameId)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (static_cast<int>(table[i].id) == nameId)
+            return &table[i];
+    }
+    return nullptr;
+}
+
+// Fast path: every read and write of a host property describes its name, and
+// the window's table has some fifty rows. Each class table gets a direct index
+// from NameId to its first row naming it, built the first time the table is
+// described; it answers exactly as scanTable does. The tables are constant
+// data, so the index never goes stale and is shared by every engine.
+struct TableIndex {
+    const HostProperty* table = nullptr;
+    int32_t count = 0;
+    uint8_t rowPlusOne[values::kPredefinedNameCount] = {}; // 0: no row names the id
+};
+
+constexpr int32_t kIndexSlots = 64; // far more than there are class tables
+TableIndex g_tableIndexes[kIndexSlots];
+
+// The index of table, built on first use; null when the table is too long for
+// the index or every slot is taken, and the caller scans instead.
+const TableIndex* indexOf(const HostProperty* table, int32_t count)
+{
+    if (!table || count <= 0 || count >= 255)
+        return nullptr;
+    const uintptr_t key = reinterpret_cast<uintptr_t>(table);
+    int32_t slot = static_cast<int32_t>((key / alignof(HostProperty)) % kIndexSlots);
+    for (int32_t probe = 0; probe < kIndexSlots; ++probe, slot = (slot + 1) % kIndexSlots) {
+        TableIndex& index = g_tableIndexes[slot];
+        if (index.table == table && index.count == count)
+            return &index;
+        if (index.table)
+            continue;
+        index.table = table;
+        index.count = count;
+        for (int32_t row = count - 1; row >= 0; --row) { // the first row of a name wins
+            const int id = static_cast<int>(table[row].id);
+            if (id >= 0 && id < values::kPredefinedNameCount)
+                index.rowPlusOne[id] = static_cast<uint8_t>(row + 1);
+        }
+        return &index;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool HostObject::describeProperty(int nameId, PropertyDescription& description)
@@ -89,23 +139,32 @@ bool HostObject::describeFromTable(const HostProperty* table, int32_t count, int
                                    PropertyDescription& description)
 {
     description = PropertyDescription{};
-    for (int32_t i = 0; i < count; ++i) {
-        const HostProperty& row = table[i];
-        if (static_cast<int>(row.id) != nameId)
-            continue;
-        description.writable = row.writable;
-        switch (row.kind) {
-        case HostPropertyKind::Host: break;
-        case HostPropertyKind::Object: description.objectValued = true; break;
-        case HostPropertyKind::Method: description.functionId = row.functionId; break;
-        case HostPropertyKind::Ready: description.hasReadyValue = true; break;
-        }
-        return true;
+    const HostProperty* row = nullptr;
+    if (const TableIndex* index = indexOf(table, count)) {
+        if (nameId >= 0 && nameId < values::kPredefinedNameCount && index->rowPlusOne[nameId] != 0)
+            row = &table[index->rowPlusOne[nameId] - 1];
+    } else {
+        row = scanTable(table, count, nameId);
     }
-    return false;
+    if (!row)
+        return false;
+    description.writable = row->writable;
+    switch (row->kind) {
+    case HostPropertyKind::Host: break;
+    case HostPropertyKind::Object: description.objectValued = true; break;
+    case HostPropertyKind::Method: description.functionId = row->functionId; break;
+    case HostPropertyKind::Ready: description.hasReadyValue = true; break;
+    }
+    return true;
 }
 
 ScriptValue* HostObject::readyValue(int) { return nullptr; }
+
+bool HostObject::ownsName(int nameId)
+{
+    PropertyDescription description;
+    return nameId >= 0 && describeProperty(nameId, description);
+}
 
 ScriptValue* HostObject::getBuiltinProperty(int nameId)
 {

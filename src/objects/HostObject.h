@@ -109,6 +109,11 @@ protected:
         bool m_entered;
     };
 
+    // Every name the class describes is served by the class alone, also when
+    // the host has no answer (an absent callback, an object property the host
+    // answers with null): reads never reach a stored property of that name.
+    bool ownsName(int nameId) override;
+
     // The class's property table; describeProperty searches it.
     virtual const HostProperty* propertyTable(int32_t& count) const = 0;
     // Describes nameId from the count rows of table: true when a row names it.

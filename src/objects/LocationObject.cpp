@@ -27,6 +27,13 @@ void LocationObject::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void LocationObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_printedHref)
+        visitor.visit(m_printedHref);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* LocationObject::propertyTable(int32_t& count) const
 {
     return rowsOf(kLocationProperties, count);

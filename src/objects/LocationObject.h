@@ -21,6 +21,7 @@ public:
     const char* toText() override;
     // Gives back the last printed href.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
 protected:
     const HostProperty* propertyTable(int32_t& count) const override;

@@ -46,6 +46,13 @@ void MimeTypeObject::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void MimeTypeObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_enabledPlugin)
+        visitor.visit(m_enabledPlugin);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* MimeTypeObject::propertyTable(int32_t& count) const
 {
     return m_enabledPlugin ? rowsOf(kMimeTypeProperties, count) : rowsOf(kUnpluggedMimeTypeProperties, count);

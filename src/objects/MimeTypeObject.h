@@ -24,6 +24,7 @@ public:
     int classCode() override { return 30; }
     // Gives back the enabled plug-in.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
     PluginObject* enabledPlugin() const { return m_enabledPlugin; }
 

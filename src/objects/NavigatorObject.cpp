@@ -53,6 +53,15 @@ void NavigatorObject::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void NavigatorObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_plugins)
+        visitor.visit(m_plugins);
+    if (m_mimeTypes)
+        visitor.visit(m_mimeTypes);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* NavigatorObject::propertyTable(int32_t& count) const
 {
     return rowsOf(kNavigatorProperties, count);

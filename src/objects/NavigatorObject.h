@@ -25,6 +25,7 @@ public:
     int classCode() override { return 31; }
     // Gives back the plug-ins, then the MIME types.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
 protected:
     const HostProperty* propertyTable(int32_t& count) const override;

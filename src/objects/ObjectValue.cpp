@@ -116,6 +116,17 @@ void ObjectValue::releaseReferences()
     values::dropRef(internal);
 }
 
+void ObjectValue::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    for (values::PropertyRecord* record = firstProperty(); record; record = nextProperty(record))
+        if (values::ScriptValue* value = record->value())
+            visitor.visit(value);
+    if (m_constructorFunction)
+        visitor.visit(m_constructorFunction);
+    if (m_internalValue)
+        visitor.visit(m_internalValue);
+}
+
 const char* ObjectValue::toText()
 {
     if (m_internalValue) {

@@ -37,6 +37,7 @@ public:
 
     // Gives back the records, the internal value and the constructor.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
     // Value operations.
     int toBoolean() override { return 1; }

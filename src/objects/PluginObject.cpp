@@ -40,6 +40,13 @@ void PluginObject::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void PluginObject::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_mimeTypes)
+        visitor.visit(m_mimeTypes);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* PluginObject::propertyTable(int32_t& count) const { return rowsOf(kPluginProperties, count); }
 
 ScriptValue* PluginObject::readyValue(int nameId)

@@ -26,6 +26,7 @@ public:
     values::ScriptValue* getProperty(const char* name) override;
     // Gives back the MIME-type collection.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
 protected:
     const HostProperty* propertyTable(int32_t& count) const override;

@@ -37,6 +37,13 @@ void RadioGroup::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void RadioGroup::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_buttons)
+        visitor.visit(m_buttons);
+    HostObject::forEachCountedReference(visitor);
+}
+
 RadioGroup* RadioGroup::fromValue(ScriptValue* value)
 {
     if (!value || !value->isHostObject())

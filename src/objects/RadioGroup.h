@@ -35,6 +35,7 @@ public:
     values::ScriptValue* getFallbackProperty(const char* name, int nameId) override;
     // Gives back the buttons collection.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
     // How many buttons the group counts as; 0 without a collection.
     int32_t buttonCount() const;

@@ -36,6 +36,13 @@ void SelectElement::releaseReferences()
     HostObject::releaseReferences();
 }
 
+void SelectElement::forEachCountedReference(values::ReferenceVisitor& visitor)
+{
+    if (m_options)
+        visitor.visit(m_options);
+    HostObject::forEachCountedReference(visitor);
+}
+
 const HostProperty* SelectElement::propertyTable(int32_t& count) const { return rowsOf(kSelectProperties, count); }
 
 ScriptValue* SelectElement::readyValue(int nameId)

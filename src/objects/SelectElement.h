@@ -21,6 +21,7 @@ public:
     values::ScriptValue* getFallbackProperty(const char* name, int nameId) override;
     // Gives back the options collection.
     void releaseReferences() override;
+    void forEachCountedReference(values::ReferenceVisitor& visitor) override;
 
 protected:
     const HostProperty* propertyTable(int32_t& count) const override;

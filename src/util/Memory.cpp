@@ -1,6 +1,7 @@
 // The engine's allocator: the C runtime's heap, with counting and failure injection.
 #include "util/Memory.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@ struct AllocatorState {
     AllocationStats stats;
     std::uint64_t failAt = 0;
     bool failFromThereOn = false;
+    AllocationObserver observer = nullptr;
 };
 
 AllocatorState g_allocator;
@@ -19,6 +21,8 @@ AllocatorState g_allocator;
 bool shouldFail() noexcept
 {
     std::uint64_t attempt = ++g_allocator.stats.allocations;
+    if (g_allocator.observer)
+        g_allocator.observer();
     if (g_allocator.failAt == 0)
         return false;
     return g_allocator.failFromThereOn ? attempt >= g_allocator.failAt : attempt == g_allocator.failAt;
@@ -26,6 +30,68 @@ bool shouldFail() noexcept
 
 } // namespace
 
+#if defined(ZELJS_HEAP_LIMIT)
+// Fuzzing builds: the engine's heap holds at most ZELJS_HEAP_LIMIT bytes in
+// all, as on a host with little memory, so that scripts that grow without end
+// meet the quiet failure of an allocation instead of exhausting the machine.
+// Each block carries its size in a header in front of it.
+namespace {
+
+constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t) ? alignof(std::max_align_t)
+                                                                                 : sizeof(std::size_t);
+std::size_t g_heapBytes = 0;
+
+bool fits(std::size_t size) noexcept
+{
+    return size <= static_cast<std::size_t>(ZELJS_HEAP_LIMIT) - g_heapBytes;
+}
+
+} // namespace
+
+void* allocateBytes(std::size_t size) noexcept
+{
+    if (shouldFail() || !fits(size))
+        return nullptr;
+    char* block = static_cast<char*>(std::malloc(kHeader + size));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    g_heapBytes += size;
+    ++g_allocator.stats.live;
+    return block + kHeader;
+}
+
+void* reallocateBytes(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return allocateBytes(size);
+    if (shouldFail())
+        return nullptr;
+    char* start = static_cast<char*>(block) - kHeader;
+    std::size_t old;
+    std::memcpy(&old, start, sizeof old);
+    if (size > old && !fits(size - old))
+        return nullptr;
+    char* grown = static_cast<char*>(std::realloc(start, kHeader + size));
+    if (!grown)
+        return nullptr;
+    std::memcpy(grown, &size, sizeof size);
+    g_heapBytes = g_heapBytes - old + size;
+    return grown + kHeader;
+}
+
+void freeBytes(void* block) noexcept
+{
+    if (!block)
+        return;
+    char* start = static_cast<char*>(block) - kHeader;
+    std::size_t size;
+    std::memcpy(&size, start, sizeof size);
+    g_heapBytes -= size;
+    --g_allocator.stats.live;
+    std::free(start);
+}
+#else
 void* allocateBytes(std::size_t size) noexcept
 {
     if (shouldFail())
@@ -53,6 +119,8 @@ void freeBytes(void* block) noexcept
     std::free(block);
 }
 
+#endif
+
 char* copyText(const char* text, std::size_t length) noexcept
 {
     char* copy = static_cast<char*>(allocateBytes(length + 1));
@@ -73,5 +141,7 @@ void setAllocationFailure(std::uint64_t failAt, bool failFromThereOn) noexcept
 AllocationStats allocationStats() noexcept { return g_allocator.stats; }
 
 void resetAllocationCount() noexcept { g_allocator.stats.allocations = 0; }
+
+void setAllocationObserver(AllocationObserver observer) noexcept { g_allocator.observer = observer; }
 
 } // namespace zeljs::util

@@ -42,4 +42,10 @@ void setAllocationFailure(std::uint64_t failAt, bool failFromThereOn) noexcept;
 AllocationStats allocationStats() noexcept;
 void resetAllocationCount() noexcept;
 
+// Called at every allocation attempt, before injection decides its fate; the
+// allocation-failure tests use it to learn where the engine allocates. Null
+// (the default) calls nothing.
+using AllocationObserver = void (*)();
+void setAllocationObserver(AllocationObserver observer) noexcept;
+
 } // namespace zeljs::util

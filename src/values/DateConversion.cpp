@@ -139,20 +139,14 @@ int32_t standardZoneOffset()
     return util::standardZoneOffsetSeconds();
 }
 
-// The reentrant localtime, unlike localtime, need not read the zone settings,
-// and the offset is only set by reading them: both read them again here, so a
-// host that changes its zone is followed at once.
-bool localFieldsOf(int64_t seconds, std::tm& fields)
-{
-    util::refreshTimeZone();
-    return util::localCalendarTime(seconds, fields);
-}
+// The calendar conversions use the zone settings the runtime last read: its
+// reentrant localtime reads them on first use, a POSIX mktime on every call,
+// and standardZoneOffset and the two date texts read them again. Reading them
+// here as well would cost a file status query per getter wherever the zone
+// comes from the system's zone file.
+bool localFieldsOf(int64_t seconds, std::tm& fields) { return util::localCalendarTime(seconds, fields); }
 
-bool localSecondsOf(std::tm& fields, int64_t& seconds)
-{
-    util::refreshTimeZone();
-    return util::makeLocalSeconds(fields, seconds);
-}
+bool localSecondsOf(std::tm& fields, int64_t& seconds) { return util::makeLocalSeconds(fields, seconds); }
 
 // date -> [dayname (',' | space)] day monthname year [time [offset]]
 //       | monthname day {non-digit} year [time [offset]]

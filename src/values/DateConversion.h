@@ -42,15 +42,17 @@ namespace zeljs::values {
 [[nodiscard]] int64_t secondsOfTime(double milliseconds);
 
 // The C runtime's offset of local standard time, in seconds west of UTC; it
-// never includes daylight saving. The zone settings are read afresh.
+// never includes daylight saving. The zone settings are read afresh (tzset),
+// as they are by formatLocalDate and formatGmtDate, so a host that changes its
+// zone is followed by the next of these.
 [[nodiscard]] int32_t standardZoneOffset();
 
-// localtime of seconds with the zone settings read afresh; false when the
-// runtime cannot convert it.
+// localtime of seconds under the zone settings the runtime last read; false
+// when the runtime cannot convert it.
 [[nodiscard]] bool localFieldsOf(int64_t seconds, std::tm& fields);
 
-// mktime of local fields (normalised in place) with the zone settings read
-// afresh; false when they name no time the runtime can represent.
+// mktime of local fields (normalised in place); false when they name no time
+// the runtime can represent.
 [[nodiscard]] bool localSecondsOf(std::tm& fields, int64_t& seconds);
 
 } // namespace zeljs::values

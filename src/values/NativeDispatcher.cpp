@@ -5,12 +5,14 @@
 #include "objects/ArrayObject.h"
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
+#include "objects/HostFunctions.h"
 #include "objects/ObjectValue.h"
 #include "values/BooleanValue.h"
 #include "values/DateMethods.h"
 #include "values/GlobalFunctions.h"
 #include "values/MathFunctions.h"
 #include "values/ScriptValue.h"
+#include "values/StringMethods.h"
 #include "values/StringValue.h"
 
 namespace zeljs::values {
@@ -120,29 +122,14 @@ ScriptValue* NativeDispatcher::dispatch(NativeCall& call)
     const int32_t id = call.callee->nativeId();
     switch (libraryOf(id)) {
     case NativeLibrary::WindowFunctions:
-        // FIXME: the window functions (alert, confirm, prompt, open, setTimeout
-        // and the rest: callback 4 on the window, modalCallActive around the
-        // three dialogs) are filled in by the host-functions library.
-        return nullptr;
     case NativeLibrary::DocumentFunctions:
-        // FIXME: the document functions (clear, close, open, write, writeln:
-        // callback 4 on the document and its window) are filled in by the
-        // host-functions library.
-        return nullptr;
     case NativeLibrary::HostFunctions:
-        // FIXME: the form, element, location and history functions (callback 4
-        // on the receiver; go passes the global window) are filled in by the
-        // host-functions library.
-        return nullptr;
     case NativeLibrary::LocationAssign:
-        // FIXME: assign (callback 3 on a location, name 151, operator 322) is
-        // filled in by the host-functions library.
-        return nullptr;
+        return objects::callHostFunction(id, call);
     case NativeLibrary::GlobalFunctions:
         return callGlobalFunction(id, call);
     case NativeLibrary::StringMethods:
-        // FIXME: the string methods are filled in by the string library.
-        return nullptr;
+        return callStringMethod(id, call);
     case NativeLibrary::MathFunctions:
         return callMathFunction(id, call);
     case NativeLibrary::DateFunctions:

@@ -7,21 +7,37 @@ namespace zeljs::values {
 
 ReferenceHolder::ReferenceHolder()
 {
-    ReferenceHolder*& first = engine().referenceHolders;
+    Engine& state = engine();
+    ReferenceHolder*& first = state.referenceHolders;
     m_nextHolder = first;
     if (first)
         first->m_previousHolder = this;
     first = this;
+    ++state.liveReferenceHolders;
+    setCycleColor(CycleColor::Clear);
 }
 
 ReferenceHolder::~ReferenceHolder()
 {
+    Engine& state = engine();
     if (m_previousHolder)
         m_previousHolder->m_nextHolder = m_nextHolder;
     else
-        engine().referenceHolders = m_nextHolder;
+        state.referenceHolders = m_nextHolder;
     if (m_nextHolder)
         m_nextHolder->m_previousHolder = m_previousHolder;
+    --state.liveReferenceHolders;
+    // A candidate that dies of its last count leaves the candidate list. The
+    // collector never destroys a holder while it is on one of its own lists.
+    if (cycleColor() == CycleColor::Candidate) {
+        if (m_cyclePrevious)
+            m_cyclePrevious->m_cycleNext = m_cycleNext;
+        else
+            state.cycleCandidates = m_cycleNext;
+        if (m_cycleNext)
+            m_cycleNext->m_cyclePrevious = m_cyclePrevious;
+        --state.cycleCandidateCount;
+    }
 }
 
 void destroyAllReferenceHolders()

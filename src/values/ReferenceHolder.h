@@ -3,7 +3,21 @@
 
 #include "values/ScriptValue.h"
 
+#include <cstdint>
+
 namespace zeljs::values {
+
+class CycleCollector;
+
+// Receives the counted references a holder enumerates, one call per count held
+// (a value held twice is visited twice). The value is never null.
+class ReferenceVisitor {
+public:
+    virtual void visit(ScriptValue* value) = 0;
+
+protected:
+    ~ReferenceVisitor() = default;
+};
 
 // The base of objects and functions: the values that can hold other values and
 // so form reference cycles that counting alone never frees. Every one is linked
@@ -19,11 +33,32 @@ public:
     // calls its base class's version; its destructor calls its own version.
     virtual void releaseReferences() {}
 
+    // Visits every counted value reference this holder keeps: exactly the ones
+    // releaseReferences gives back. Each class visits its own fields next to
+    // where it gives them back and then calls its base class's version. The
+    // cycle collector relies on this being exact: a count left out only keeps
+    // its target alive, but a reference visited that holds no count would let
+    // the collector free a value still in use.
+    virtual void forEachCountedReference(ReferenceVisitor& visitor) = 0;
+
+    // The next holder on the engine-wide list that starts at engine().referenceHolders.
+    ReferenceHolder* nextHolder() const { return m_nextHolder; }
+
 private:
+    void setCycleColor(CycleColor color) { m_cycleColor = color; }
+
     ReferenceHolder* m_nextHolder = nullptr;
     ReferenceHolder* m_previousHolder = nullptr;
 
+    // The cycle collector's list links (the candidate list between collections,
+    // its working lists during one) and the count it works on while collecting.
+    ReferenceHolder* m_cycleNext = nullptr;
+    ReferenceHolder* m_cyclePrevious = nullptr;
+    int32_t m_trialCount = 0;
+
     friend void destroyAllReferenceHolders();
+    friend class CycleCollector;
+    friend void noteCycleCandidate(ScriptValue* value) noexcept;
 };
 
 // Destroys every live object and function. First each is counted once more so

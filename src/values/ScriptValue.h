@@ -13,6 +13,18 @@ namespace zeljs::values {
 
 class ScriptValue;
 class StringValue;
+class ReferenceHolder;
+
+// Where a value stands with the cycle collector. Only objects and functions
+// (reference holders) take part; every other value stays Untracked.
+enum class CycleColor : uint8_t {
+    Untracked, // not a reference holder
+    Clear,     // a holder the collector has no business with at the moment
+    Candidate, // its count was lowered without reaching zero since the last collection
+    Gray,      // collecting: reachable from a candidate, not yet known to be live
+    Black,     // collecting: known to be reachable from outside the candidates' subgraph
+    Garbage,   // collecting: kept alive only by other garbage; being destroyed
+};
 
 // What toNumber answers for a value that has no numeric meaning.
 constexpr double noNumberSentinel = -2147483648.0;
@@ -25,6 +37,9 @@ inline void retainValue(ScriptValue* value) noexcept;
 inline void dropRef(ScriptValue* value) noexcept;
 void releaseValue(ScriptValue* value) noexcept;
 inline void discardIfUnowned(ScriptValue* value) noexcept;
+// Remembers a holder whose count was just lowered without reaching zero: it may
+// now be kept alive only by a cycle. Called by dropRef for Clear holders.
+void noteCycleCandidate(ScriptValue* value) noexcept;
 
 // A script value: reached only through its virtual operations, whose order and
 // base answers every value class shares. Numbers, strings, booleans, null and
@@ -68,11 +83,15 @@ public:
     virtual int isStringObject() { return 0; }
 
     int32_t refCount() const { return m_refCount; }
+    CycleColor cycleColor() const { return m_cycleColor; }
 
 private:
     int32_t m_refCount = 0;
     uint32_t m_reservedWord = 0;
     ScriptValue* m_nextPending = nullptr; // link in the engine's queue of values awaiting destruction
+    CycleColor m_cycleColor = CycleColor::Untracked; // set by ReferenceHolder and the cycle collector
+
+    friend class ReferenceHolder;
 
     friend void retainValue(ScriptValue* value) noexcept;
     friend void dropRef(ScriptValue* value) noexcept;
@@ -87,11 +106,16 @@ inline void retainValue(ScriptValue* value) noexcept
 }
 
 // Gives back one count; the holder that brings it to zero (or below, for a value
-// nobody had counted) releases the value.
+// nobody had counted) releases the value. An object or function that keeps a
+// count becomes a candidate of the cycle collector.
 inline void dropRef(ScriptValue* value) noexcept
 {
-    if (value && --value->m_refCount <= 0)
+    if (!value)
+        return;
+    if (--value->m_refCount <= 0)
         releaseValue(value);
+    else if (value->m_cycleColor == CycleColor::Clear)
+        noteCycleCandidate(value);
 }
 
 // Releases a fresh value that no holder took (count still 0); counted values are left alone.

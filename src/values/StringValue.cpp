@@ -30,18 +30,28 @@ bool TextChunk::append(const char* bytes, uint32_t length)
     uint64_t combined = static_cast<uint64_t>(m_length) + length;
     if (combined >= UINT32_MAX)
         return false;
-    // The bytes may be this chunk's own text (a string appended to itself):
-    // keep their offset, since growing the block may move it.
-    uintptr_t start = reinterpret_cast<uintptr_t>(m_text);
-    uintptr_t source = reinterpret_cast<uintptr_t>(bytes);
-    bool inside = source >= start && source <= start + m_length;
-    std::size_t offset = inside ? source - start : 0;
-    char* grown = static_cast<char*>(util::reallocateBytes(m_text, static_cast<std::size_t>(combined) + 1));
-    if (!grown)
-        return false;
-    m_text = grown;
+    if (combined + 1 > m_capacity) {
+        // The bytes may be this chunk's own text (a string appended to itself):
+        // keep their offset, since growing the block may move it.
+        uintptr_t start = reinterpret_cast<uintptr_t>(m_text);
+        uintptr_t source = reinterpret_cast<uintptr_t>(bytes);
+        bool inside = source >= start && source <= start + m_length;
+        std::size_t offset = inside ? source - start : 0;
+        uint64_t capacity = static_cast<uint64_t>(m_capacity) + m_capacity / 2;
+        if (capacity < combined + 1)
+            capacity = combined + 1;
+        if (capacity > UINT32_MAX)
+            capacity = UINT32_MAX;
+        char* grown = static_cast<char*>(util::reallocateBytes(m_text, static_cast<std::size_t>(capacity)));
+        if (!grown)
+            return false;
+        m_text = grown;
+        m_capacity = static_cast<uint32_t>(capacity);
+        if (inside)
+            bytes = m_text + offset;
+    }
     if (length)
-        std::memmove(m_text + m_length, inside ? m_text + offset : bytes, length);
+        std::memmove(m_text + m_length, bytes, length);
     m_length = static_cast<uint32_t>(combined);
     m_text[m_length] = '\0';
     return true;
@@ -153,6 +163,14 @@ bool StringValue::appendText(const char* text)
         return false;
     m_chunks.append(chunk);
     return true;
+}
+
+bool StringValue::appendInPlace(const char* bytes, std::size_t length)
+{
+    TextChunk* chunk = firstChunk();
+    if (!chunk || chunk != lastChunk() || length >= kChunkLimit - chunk->length())
+        return false;
+    return chunk->append(bytes, static_cast<uint32_t>(length));
 }
 
 int StringValue::toBoolean()

@@ -22,17 +22,20 @@ public:
     uint32_t length() const { return m_length; }
 
     // Grows the chunk by length bytes copied from bytes, which may lie inside
-    // this chunk's own text. False, and the chunk unchanged, when memory runs
-    // out or the length would not fit.
+    // this chunk's own text. The block grows by at least half its size each
+    // time it must move, so appending n bytes one at a time copies O(n) bytes
+    // in all. False, and the chunk unchanged, when memory runs out or the
+    // length would not fit.
     [[nodiscard]] bool append(const char* bytes, uint32_t length);
 
 private:
-    TextChunk(char* text, uint32_t length) : m_text(text), m_length(length) {}
+    TextChunk(char* text, uint32_t length) : m_text(text), m_length(length), m_capacity(length + 1) {}
 
     friend class StringValue; // builds joined chunks around a block it filled
 
     char* m_text;
     uint32_t m_length;
+    uint32_t m_capacity; // bytes in the block behind m_text, terminator included
 };
 
 // A string. Its text is its first chunk's text; its length is the sum of all
@@ -69,6 +72,12 @@ public:
     // null text appended to a string with a chunk changes nothing. False, and the
     // string unchanged, when memory runs out.
     [[nodiscard]] bool appendText(const char* text);
+
+    // Appends length bytes to the string's only chunk, for a "+=" onto a string
+    // that nothing else holds. False, and the string unchanged, when the string
+    // has more or fewer than one chunk, when the result would reach
+    // kChunkLimit, or when memory runs out.
+    [[nodiscard]] bool appendInPlace(const char* bytes, std::size_t length);
 
     int toBoolean() override;
     double toNumber() override;

@@ -9,6 +9,7 @@
 #include "values/StringValue.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace zeljs::values {
 
@@ -33,10 +34,27 @@ bool inConversionBuffer(const char* text)
            pointsInto(text, state.functionText, kFunctionTextSize);
 }
 
-// The record receives a new string: left's text followed by right's. Left's
-// text is copied first when right's conversion could overwrite it.
+// Fast path: a string that only the record holds, extended by the text of a
+// primitive, grows in place instead of being copied into a new string; no one
+// else can see the difference. (An object's text may come from the host, which
+// could run scripts meanwhile, so objects take the copying path.)
+bool appendedInPlace(PropertyRecord* record, ScriptValue* left, ScriptValue* right)
+{
+    if (left->refCount() != 1 || record->value() != left || !left->isString() || left->isStringObject())
+        return false;
+    if (!right->isString() && !right->isNumber() && !right->isBoolean() && !right->isNull() && !right->isUndefined())
+        return false;
+    const char* text = right->toText();
+    return static_cast<StringValue*>(left)->appendInPlace(text ? text : "", text ? std::strlen(text) : 0);
+}
+
+// The record receives left's text followed by right's: a new string, or left
+// itself grown in place when nothing else holds it. Left's text is copied first
+// when right's conversion could overwrite it.
 int storeJoined(PropertyRecord* record, ScriptValue* left, ScriptValue* right)
 {
+    if (appendedInPlace(record, left, right))
+        return 1;
     static_assert(kFunctionTextSize >= kNumberTextSize && kFunctionTextSize >= kDateTextSize,
                   "the copy holds any conversion buffer");
     char saved[kFunctionTextSize];

@@ -254,11 +254,9 @@ TEST_F(FormIndexes, ScriptsReachElementsThroughFormsAndIndexes)
     EXPECT_EQ(run("order.elements[1].length").text, "3");
 }
 
-// FIXME: the member read of an evaluated numeric key takes the group's own
-// records for its buttons (src/interp/MemberAccess.cpp, resolveRadioGroup);
-// the buttons are in the group's buttons collection, so every such read gives
-// null until it asks the group for the button instead.
-TEST_F(FormIndexes, DISABLED_EntriesListingOneGroupPickItsButtonsInTurn)
+// An evaluated numeric key that reaches a radio group picks one of the
+// group's buttons, which live in its buttons collection, not in its own records.
+TEST_F(FormIndexes, EntriesListingOneGroupPickItsButtonsInTurn)
 {
     // Hosts that list a group once per button: the k-th entry naming the
     // group means its k-th button.

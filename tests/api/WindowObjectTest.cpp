@@ -91,13 +91,13 @@ TEST_F(WindowObject, ClosedAsksTheHostWithQuery500)
 TEST_F(WindowObject, UnknownNamesLookInTheDocumentAndFrames)
 {
     EXPECT_EQ(JS_GetObjectByName(window, "myForm"), nullptr);
-    // The document read itself misses twice (its built-in is asked before and
-    // after the own properties) and falls back to the frames before the outer
-    // lookup tries the frames too.
+    // The document is asked once: a name the window serves is the window's
+    // alone, so a missing document goes neither to own properties nor to the
+    // frames. Then the outer lookup tries the frames.
     std::vector<int> ids;
     for (const auto& read : host.objectReads)
         ids.push_back(read.nameId);
-    EXPECT_EQ(ids, (std::vector<int>{kDocument, kDocument, kFrames, kFrames}));
+    EXPECT_EQ(ids, (std::vector<int>{kDocument, kFrames}));
 }
 
 TEST_F(WindowObject, FramesThatLeadBackToTheWindowEndAsAMiss)

@@ -9,6 +9,7 @@
 #include "values/NativeIds.h"
 #include "values/SharedValues.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -62,10 +63,10 @@ TEST_F(GlobalFunctions, EvalOfABuiltInFunctionIsTheSharedFunctionWord)
     EXPECT_EQ(handlerCall.script, nullptr);
 }
 
-// Every byte from 1 to 255 over and over, 1 MB in all.
-std::string megabyteOfEveryByte()
+// Every byte from 1 to 255 over and over, size bytes in all.
+std::string everyByteRepeated(std::size_t size)
 {
-    std::string bytes(1u << 20, '\0');
+    std::string bytes(size, '\0');
     for (std::size_t at = 0; at < bytes.size(); ++at)
         bytes[at] = static_cast<char>(1 + at % 255);
     return bytes;
@@ -88,9 +89,9 @@ std::string escapedByHand(const std::string& bytes)
     return escaped;
 }
 
-TEST_F(GlobalFunctions, EscapeAndUnescapeOfAMegabyteOfEveryByte)
+TEST_F(GlobalFunctions, EscapeAndUnescapeOfTenMegabytesOfEveryByte)
 {
-    const std::string bytes = megabyteOfEveryByte();
+    const std::string bytes = everyByteRepeated(10u << 20);
     NativeCall escapeCall = call({string(bytes)});
     auto* escaped = static_cast<StringValue*>(keep(callGlobalFunction(kEscape, escapeCall)));
     ASSERT_NE(escaped, nullptr);
@@ -101,6 +102,35 @@ TEST_F(GlobalFunctions, EscapeAndUnescapeOfAMegabyteOfEveryByte)
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->length(), bytes.size());
     EXPECT_EQ(std::string(decoded->toText()), bytes);
+}
+
+TEST_F(GlobalFunctions, ParseIntOfHugeTextsAndRadicesStaysInThirtyTwoBits)
+{
+    const std::string digits(10u << 20, '9');
+    const std::string ones = "1" + std::string(10u << 20, '0');
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string radix; // empty: no radix argument
+        double expected;   // NaN: a NaN value
+    } rows[] = {
+        {"ten megabytes of decimal digits saturate", digits, "", 4294967295.0},
+        {"with a minus sign", "-" + digits, "", -4294967295.0},
+        {"in radix 36", digits, "36", 4294967295.0},
+        {"ten megabytes of white space before the digits", std::string(10u << 20, ' ') + "7", "", 7.0},
+        {"a radix of ten million digits is refused", "1", ones, std::nan("")},
+        {"a negative radix of ten million digits chooses", "017", "-" + ones, 15.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NativeCall made = row.radix.empty() ? call({string(row.text)}) : call({string(row.text), string(row.radix)});
+        ScriptValue* result = keep(callGlobalFunction(kParseInt, made));
+        ASSERT_NE(result, nullptr);
+        if (std::isnan(row.expected))
+            EXPECT_TRUE(result->holdsNaN());
+        else
+            EXPECT_EQ(result->toNumber(), row.expected);
+    }
 }
 
 TEST_F(GlobalFunctions, RunningOutOfMemoryGivesNoValueAndLeaksNothing)

@@ -220,6 +220,54 @@ TEST_F(MathGlobal, EvalOfTextThatDoesNotParseReportsOnceAndHasNoValue)
     EXPECT_EQ(host.reports[0].code, JS_RESULT_SYNTAX_ERROR);
 }
 
+TEST_F(MathGlobal, EvalInsideLoopsResumesAcrossSuspensions)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* text;
+    } cases[] = {
+        // Thousands of evals in a function's loop, each reading and writing the
+        // caller's locals: the run is suspended many times, some of them inside
+        // the compiled code, and every eval still lands in the right frame.
+        {"an eval per iteration",
+         "function f(n) { var s = 0; for (var i = 0; i < n; i++) { s = eval('s + i') } return s } f(3000)",
+         "4498500"},
+        // A loop inside the compiled text is long enough to be suspended itself.
+        {"a loop inside eval", "function g() { var t = 0; eval('for (var k = 0; k < 5000; k++) t = t + 2'); return t }"
+                               " g() + g()",
+         "20000"},
+        // Nested: each outer eval compiles a loop that evals again.
+        {"eval nested in eval in loops",
+         "function h() { var c = 0; for (var j = 0; j < 40; j++)"
+         " eval('for (var m = 0; m < 100; m++) c = eval(\"c + 1\")'); return c } h()",
+         "4000"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        host.reports.clear();
+        const Outcome outcome = run(row.source);
+        EXPECT_EQ(outcome.code, kOther);
+        EXPECT_EQ(outcome.text, row.text);
+        EXPECT_GT(outcome.suspensions, 3);
+        EXPECT_TRUE(host.reports.empty());
+    }
+}
+
+TEST_F(MathGlobal, EvalSyntaxErrorsInALoopAreEachReportedAndTheRunGoesOn)
+{
+    const Outcome outcome = run("n = 0; for (i = 0; i < 3; i++) { if (typeof eval('x = )') == 'undefined') n = n + 1 }"
+                                " n");
+    EXPECT_EQ(outcome.code, kOther);
+    EXPECT_EQ(outcome.text, "3");
+    ASSERT_EQ(host.reports.size(), 3u);
+    for (const zeljs::testing::ErrorReport& report : host.reports) {
+        EXPECT_EQ(report.code, JS_RESULT_SYNTAX_ERROR);
+        EXPECT_EQ(report.handle, 0u); // syntax errors belong to no window
+        EXPECT_NE(report.message.find("x = )"), std::string::npos) << report.message;
+    }
+}
+
 TEST_F(MathGlobal, ToStringAndValueOf)
 {
     checkRows({

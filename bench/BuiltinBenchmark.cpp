@@ -1,0 +1,138 @@
+// The built-in cost benchmark: work done inside single native calls and string appends, through the C interface.
+#include "zeljs32.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// One measured script: setup runs once in the window (it builds what the
+// measured text works on), then every iteration runs text in a new context to
+// its end. The final value's text must be expected.
+struct Workload {
+    const char* name;
+    const char* setup;
+    const char* text;
+    const char* expected;
+    int64_t bytes; // bytes one run works through, for the bytes-per-second rate (0: none)
+    int iterations; // 0: as many as the library chooses
+};
+
+// Ten megabytes (10,485,760 bytes) of "abcdefghi," made by doubling.
+constexpr const char* kTenMegabytes = "s = 'abcdefghi,'; for (i = 0; i < 20; i++) s += s; s.length";
+constexpr int64_t kTenMegabyteBytes = 10485760;
+
+// n texts in a scrambled order with many equal texts ("k" followed by i * 7919
+// modulo n / 4), rebuilt by every run so that each sort starts from the same order.
+#define SORT_WORKLOAD(n)                                                                                          \
+    "a = new Array(); for (i = 0; i < " #n "; i++) a[i] = 'k' + (i * 7919) % (" #n " / 4); a.sort(); a[0] + a[" #n \
+    " - 1]"
+
+const Workload kWorkloads[] = {
+    {"Append/PlusAssign200000", "", "s = ''; for (i = 0; i < 200000; i++) s += 'x'; s.length", "200000", 200000, 0},
+    {"Append/DoubleTo8MB", "", "s = 'x'; for (i = 0; i < 23; i++) s += s; s.length", "8388608", 8388608, 0},
+    {"Sort/Texts1000", "", SORT_WORKLOAD(1000), "k0k99", 0, 0},
+    {"Sort/Texts10000", "", SORT_WORKLOAD(10000), "k0k999", 0, 0},
+    {"Sort/Texts100000", "", SORT_WORKLOAD(100000), "k0k9999", 0, 1},
+    {"TenMegabytes/IndexOfAbsent", kTenMegabytes, "s.indexOf('@')", "-1", kTenMegabyteBytes, 0},
+    {"TenMegabytes/LastIndexOfFirst", kTenMegabytes, "s.lastIndexOf('abcdefghi,abcdefghi,a')", "10485740",
+     kTenMegabyteBytes, 0},
+    {"TenMegabytes/SplitAbsent", kTenMegabytes, "s.split('@').length", "1", kTenMegabyteBytes, 0},
+    {"TenMegabytes/SplitMillion", kTenMegabytes, "s.split(',').length", "1048577", kTenMegabyteBytes, 0},
+    {"TenMegabytes/Escape", kTenMegabytes, "escape(s).length", "16777216", kTenMegabyteBytes, 0},
+    {"TenMegabytes/ToUpperCase", kTenMegabytes, "s.toUpperCase().length", "10485760", kTenMegabyteBytes, 0},
+};
+
+JS_Script* compile(const char* text)
+{
+    JS_Script* script = JS_CreateScript(0);
+    if (!script)
+        return nullptr;
+    const std::string source = text;
+    const char* cursor = source.data();
+    if (JS_LoadScript(script, &cursor, source.data() + source.size(), 0) != JS_RESULT_COMPLETE) {
+        JS_DeleteScript(script);
+        return nullptr;
+    }
+    return script;
+}
+
+// Runs a context to its end, continuing after every suspension; the final text is copied.
+int runToEnd(JS_Context* context, std::string& text)
+{
+    const char* result = nullptr;
+    int code;
+    do
+        code = JS_Evaluate(context, &result);
+    while (code == JS_RESULT_BUSY);
+    text = result ? result : "";
+    return code;
+}
+
+void runWorkload(benchmark::State& state, const Workload* workload)
+{
+    JS_Value* window = JS_CreateObject(0, 1, nullptr);
+    JS_Script* setup = compile(workload->setup);
+    JS_Script* measured = compile(workload->text);
+    if (!window || !setup || !measured) {
+        state.SkipWithError("the workload did not compile");
+        return;
+    }
+    std::string text;
+    JS_Context* prepare = JS_CreateEvalContext(window, setup, nullptr, nullptr);
+    const int prepared = prepare ? runToEnd(prepare, text) : JS_RESULT_RUNTIME_ERROR;
+    JS_DeleteEvalContext(prepare);
+
+    bool failed = prepared == JS_RESULT_RUNTIME_ERROR;
+    for (auto _ : state) {
+        if (failed)
+            break;
+        JS_Context* context = JS_CreateEvalContext(window, measured, nullptr, nullptr);
+        const int code = context ? runToEnd(context, text) : JS_RESULT_RUNTIME_ERROR;
+        JS_DeleteEvalContext(context);
+        failed = code == JS_RESULT_RUNTIME_ERROR || text != workload->expected;
+    }
+    if (failed)
+        state.SkipWithError(("unexpected result: " + text).c_str());
+    if (workload->bytes)
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * workload->bytes);
+
+    JS_DeleteScript(measured);
+    JS_DeleteScript(setup);
+    JS_DeleteObject(window);
+}
+
+void JS_CALL reportError(JS_Handle, int code, const char* message)
+{
+    std::fprintf(stderr, "engine error %d: %.200s\n", code, message ? message : "");
+}
+
+JS_Word JS_CALL callHost(JS_Handle, JS_Handle, int, JS_Value*, JS_Word*, JS_Word*) { return 0; }
+
+int JS_CALL getProperty(JS_Handle, int, int, const char**, int*, int*) { return 3; }
+
+JS_Value* JS_CALL getObjectProperty(JS_Handle, int, int) { return nullptr; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    JS_Init(getProperty, getObjectProperty, nullptr, callHost, nullptr, reportError);
+    for (const Workload& workload : kWorkloads) {
+        auto* registered = benchmark::RegisterBenchmark(workload.name, runWorkload, &workload);
+        registered->Unit(benchmark::kMillisecond);
+        if (workload.iterations)
+            registered->Iterations(workload.iterations);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    JS_Destroy();
+    return 0;
+}

@@ -1,0 +1,69 @@
+# What `cmake --install` puts in place, so that hosts can build against an
+# installed engine: the library (libzeljs32.so; on Windows ZELJS32.DLL with its
+# import library libZELJS32.dll.a), the public header, the zeljs program, a
+# CMake package (find_package(zeljs32), target zeljs32::zeljs32) and a
+# pkg-config file (zeljs32.pc). Every path is relative to the prefix, so the
+# installed tree can be moved.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(ZELJS_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zeljs32)
+
+install(TARGETS zeljs32 EXPORT zeljs32Targets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/zeljs32.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT zeljs32Targets NAMESPACE zeljs32:: DESTINATION ${ZELJS_PACKAGE_DIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zeljs32Config.cmake.in
+    ${PROJECT_BINARY_DIR}/zeljs32Config.cmake
+    INSTALL_DESTINATION ${ZELJS_PACKAGE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zeljs32ConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/zeljs32Config.cmake ${PROJECT_BINARY_DIR}/zeljs32ConfigVersion.cmake
+    DESTINATION ${ZELJS_PACKAGE_DIR})
+
+# pkg-config finds the prefix from where the file lies (${pcfiledir}).
+set(ZELJS_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH ZELJS_PKGCONFIG_TO_PREFIX /prefix/${ZELJS_PKGCONFIG_DIR} /prefix)
+if(WIN32)
+    set(ZELJS_PKGCONFIG_LIBRARY ZELJS32)
+else()
+    set(ZELJS_PKGCONFIG_LIBRARY zeljs32)
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zeljs32.pc.in ${PROJECT_BINARY_DIR}/zeljs32.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zeljs32.pc DESTINATION ${ZELJS_PKGCONFIG_DIR})
+
+if(TARGET zeljs)
+    # The installed program finds the installed library next to it.
+    file(RELATIVE_PATH toLibrary /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+    if(NOT WIN32)
+        set_target_properties(zeljs PROPERTIES INSTALL_RPATH "$ORIGIN/${toLibrary}")
+    endif()
+    install(TARGETS zeljs RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The test: install into a fresh prefix, build examples/installed-host (the
+# embedding example, found through find_package) and examples/embed.c again
+# through pkg-config, and run both and the installed zeljs. Sanitizer builds
+# are left out: their library needs the sanitizer runtime in every host.
+if(ZELJS_BUILD_TESTS AND NOT ZELJS_SANITIZE)
+    if(CMAKE_CROSSCOMPILING)
+        set(toolchainOption "-DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}")
+    else()
+        set(toolchainOption "")
+    endif()
+    add_test(NAME ZeljsPackage.HostBuildsAgainstTheInstalledPackage
+        COMMAND ${CMAKE_COMMAND}
+            -DBUILD_DIR=${PROJECT_BINARY_DIR}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DWORK_DIR=${PROJECT_BINARY_DIR}/package-test
+            -DGENERATOR=${CMAKE_GENERATOR}
+            -DC_COMPILER=${CMAKE_C_COMPILER}
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DWINDOWS=${WIN32}
+            ${toolchainOption}
+            -P ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cmake)
+endif()

@@ -1,0 +1,329 @@
+// CommandLine.cpp: the CLI11 description of every option and its mapping onto Command.
+#include "CommandLine.h"
+
+#include "ScriptHost.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <vector>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifndef ZELJS_VERSION
+#define ZELJS_VERSION "unknown"
+#endif
+
+namespace zeljs::tool {
+
+namespace {
+
+bool standardInputIsTerminal()
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char c = text[text.size() - suffix.size() + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+bool isPagePath(const std::string& path)
+{
+    return endsWithNoCase(path, ".html") || endsWithNoCase(path, ".htm");
+}
+
+// Splits "A;B;C" into at most `count` fields; the last takes the rest, so a
+// description may hold semicolons. Missing fields are empty.
+std::vector<std::string> splitFields(const std::string& text, std::size_t count)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (fields.size() + 1 < count) {
+        const std::size_t separator = text.find(';', start);
+        if (separator == std::string::npos)
+            break;
+        fields.push_back(text.substr(start, separator - start));
+        start = separator + 1;
+    }
+    fields.push_back(text.substr(start));
+    fields.resize(count);
+    return fields;
+}
+
+constexpr const char* kDescription =
+    "zeljs: runs scripts of the mid-1990s web with the ZELJS32 engine.\n"
+    "\n"
+    "  zeljs PAGE.html [page options]   load a page (.html or .htm), run its scripts,\n"
+    "                                   handlers and timers, print the resulting page\n"
+    "  zeljs FILE.js                    run a script (\"-\" reads standard input) and print\n"
+    "                                   the text of its final value\n"
+    "  zeljs -e SOURCE                  the same for the script text SOURCE\n"
+    "  zeljs                            on a terminal: an interactive prompt with line\n"
+    "                                   editing and history; otherwise as \"zeljs -\"\n"
+    "  zeljs check FILE                 compile only, print \"FILE: parsed\" or the error\n"
+    "\n"
+    "Scripts run against a window with no browser behind it: browser objects such as\n"
+    "document are absent. Errors go to standard error.";
+
+constexpr const char* kFooter =
+    "Details:\n"
+    "  --max-steps   A step is one suspension of the engine, which suspends a run\n"
+    "                after 8000 evaluation frames; a run that needs more steps is\n"
+    "                stopped and reported, so an endless loop cannot hang zeljs.\n"
+    "  -i            Without a terminal the prompt reads lines as they come and\n"
+    "                shows no prompt. A statement runs once its lines are\n"
+    "                complete (brackets, strings and comments closed); each value\n"
+    "                is printed. History is kept in ~/.zeljs_history.\n"
+    "  --log         The event log: alerts, confirms and prompts with their\n"
+    "                answers, status changes, navigations asked for (never\n"
+    "                followed), timers set, fired and cleared, handler runs, errors.\n"
+    "  --time        Timers run on the page's virtual clock, not in real time;\n"
+    "                --time 0 runs none.\n"
+    "  EXPR          A script expression naming an element of the page, for\n"
+    "                example document.forms[0].elements[2] or document.links[0].\n"
+    "                --change gives a checkbox true or false.\n"
+    "  Dialogs       Without --confirm and --prompt-answer, confirm and prompt ask\n"
+    "                on the terminal when standard input is one; otherwise confirm\n"
+    "                answers yes and prompt its own default text.\n"
+    "  --plugin      Repeatable; the description may hold semicolons. Each\n"
+    "                --mime-type (SUFFIXES a comma list) belongs to the --plugin\n"
+    "                before it and is listed in navigator.mimeTypes too.\n"
+    "\n"
+    "Exit status: 0 clean; 1 a syntax or run-time error, or a run that used up\n"
+    "its steps; 2 bad arguments or input that cannot be read.";
+
+} // namespace
+
+Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream& diagnostics)
+{
+    Command command;
+    PageOptions& page = command.page;
+    std::string path;
+    std::string source;
+    bool interactive = false;
+    std::int64_t maxSteps = kDefaultMaxSteps;
+    bool textOutput = false;
+    bool quiet = false;
+    std::string confirmAnswer;
+    std::string promptAnswer;
+    std::vector<std::string> clicks, changes, submits, mouseOvers, mouseOuts, plugins, mimeTypes;
+
+    CLI::App app{kDescription, "zeljs"};
+    app.footer(kFooter);
+    app.set_version_flag("--version", std::string("zeljs ") + ZELJS_VERSION, "Print the version and exit");
+    app.get_formatter()->column_width(36);
+    // "/path/page.html" is a file on every system, never a Windows-style option.
+    app.allow_windows_style_options(false);
+
+    app.add_option("FILE", path, "The page or script to run (\"-\": standard input)");
+    auto* evalOption =
+        app.add_option("-e,--eval", source, "Run the script text SOURCE instead of a file")->option_text("SOURCE");
+    auto* interactiveOption =
+        app.add_flag("-i,--interactive", interactive, "Start the prompt even without a terminal (see below)");
+    app.add_option("--max-steps", maxSteps, "Steps each script or handler run may take (default 10000)")
+        ->option_text("N")
+        ->check(CLI::NonNegativeNumber);
+
+    const std::string pageGroup = "Page (zeljs PAGE.html only)";
+    std::vector<CLI::Option*> pageOnly;
+    bool logToDiagnostics = false;
+    std::string logFile;
+    pageOnly.push_back(
+        app.add_flag("--text", textOutput, "Print only the visible text of the resulting page")->group(pageGroup));
+    pageOnly.push_back(
+        app.add_flag("--quiet", quiet, "Print nothing of the page (for example with --log)")->group(pageGroup));
+    pageOnly.push_back(app.add_flag("--log", logToDiagnostics, "Write the event log to standard error")
+                           ->group(pageGroup));
+    pageOnly.push_back(app.add_option("--log-file", logFile, "Write the event log to FILE")
+                           ->option_text("FILE")
+                           ->group(pageGroup));
+    pageOnly.push_back(
+        app.add_flag("--json", page.logJson, "Write the event log as JSON lines (implies --log)")->group(pageGroup));
+    pageOnly.push_back(app.add_option("--time", page.pageTimeMs, "Run timers up to MS of page time (default 10000)")
+                           ->option_text("MS")
+                           ->check(CLI::NonNegativeNumber)
+                           ->group(pageGroup));
+
+    const std::string interactionGroup = "Interaction, after the page has loaded, in the order given";
+    auto addInteraction = [&](const char* name, std::vector<std::string>& values, const char* what,
+                              const char* text) {
+        CLI::Option* option = app.add_option(name, values, what)->option_text(text)->group(interactionGroup);
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->expected(1)->allow_extra_args(false);
+        pageOnly.push_back(option);
+        return option;
+    };
+    auto* clickOption = addInteraction("--click", clicks, "Click the element EXPR names", "EXPR");
+    auto* changeOption =
+        addInteraction("--change", changes, "Set its value to VALUE and run onchange", "EXPR=VALUE");
+    auto* submitOption = addInteraction("--submit", submits, "Submit the form EXPR names", "EXPR");
+    auto* mouseOverOption = addInteraction("--mouseover", mouseOvers, "Move the mouse over EXPR", "EXPR");
+    auto* mouseOutOption = addInteraction("--mouseout", mouseOuts, "Move the mouse off EXPR", "EXPR");
+
+    const std::string dialogGroup = "Dialogs (alert prints to standard error)";
+    pageOnly.push_back(app.add_option("--confirm", confirmAnswer, "Answer every confirm() (default yes)")
+                           ->option_text("yes|no")
+                           ->check(CLI::IsMember({"yes", "no"}))
+                           ->group(dialogGroup));
+    pageOnly.push_back(app.add_option("--prompt-answer", promptAnswer, "Answer every prompt() with TEXT")
+                           ->option_text("TEXT")
+                           ->group(dialogGroup));
+
+    const std::string navigatorGroup = "Navigator (what navigator tells the page)";
+    NavigatorIdentity& identity = page.navigator;
+    auto addIdentity = [&](const char* name, std::string& field, const char* what) {
+        pageOnly.push_back(app.add_option(name, field, what)->option_text("TEXT")->group(navigatorGroup));
+    };
+    addIdentity("--app-code-name", identity.appCodeName, "navigator.appCodeName");
+    addIdentity("--app-name", identity.appName, "navigator.appName");
+    addIdentity("--app-version", identity.appVersion, "navigator.appVersion");
+    addIdentity("--user-agent", identity.userAgent, "navigator.userAgent");
+    auto* pluginOption = app.add_option("--plugin", plugins, "Add a plug-in to navigator.plugins")
+                             ->option_text("NAME;FILE;DESCRIPTION")
+                             ->group(navigatorGroup);
+    pluginOption->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->expected(1)->allow_extra_args(false);
+    pageOnly.push_back(pluginOption);
+    auto* mimeTypeOption = app.add_option("--mime-type", mimeTypes, "Add a MIME type of the last --plugin")
+                               ->option_text("TYPE;SUFFIXES;DESCRIPTION")
+                               ->group(navigatorGroup);
+    mimeTypeOption->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->expected(1)->allow_extra_args(false);
+    pageOnly.push_back(mimeTypeOption);
+
+    CLI::App* check = app.add_subcommand("check", "Compile FILE (\"-\" for standard input) without running it and "
+                                                  "print \"FILE: parsed\", or the syntax error");
+    std::string checkPath;
+    check->add_option("FILE", checkPath, "The script to compile")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        command.mode = Mode::Finished;
+        const int status = app.exit(error, out, diagnostics);
+        command.exitStatus = status == 0 ? kExitClean : kExitUsage;
+        return command;
+    }
+
+    command.standardInputIsTerminal = standardInputIsTerminal();
+    command.maxSteps = maxSteps;
+    const auto usageError = [&](const std::string& message) {
+        diagnostics << "zeljs: " << message << "\nRun with --help for more information.\n";
+        command.mode = Mode::Finished;
+        command.exitStatus = kExitUsage;
+        return command;
+    };
+
+    if (*evalOption && !path.empty())
+        return usageError("give either FILE or -e SOURCE, not both");
+    if (*interactiveOption && (*evalOption || !path.empty() || *check))
+        return usageError("-i starts the prompt; it takes no FILE and no -e");
+
+    if (*check) {
+        command.mode = Mode::Check;
+        command.path = checkPath;
+    } else if (*evalOption) {
+        command.mode = Mode::Eval;
+        command.source = source;
+    } else if (!path.empty()) {
+        command.mode = isPagePath(path) ? Mode::Page : Mode::Script;
+        command.path = path;
+    } else if (*interactiveOption || command.standardInputIsTerminal) {
+        command.mode = Mode::Prompt;
+    } else {
+        command.mode = Mode::Script;
+        command.path = "-";
+    }
+
+    if (command.mode != Mode::Page) {
+        for (const CLI::Option* option : pageOnly) {
+            if (option->count() > 0)
+                return usageError(option->get_name() + " applies to pages (zeljs PAGE.html) only");
+        }
+        return command;
+    }
+
+    page.pagePath = path;
+    page.output = quiet ? PageOutput::None : textOutput ? PageOutput::Text : PageOutput::Markup;
+    if (!logFile.empty())
+        page.logPath = logFile;
+    else if (logToDiagnostics || page.logJson)
+        page.logPath = "-";
+    page.maxSteps = maxSteps;
+    page.confirmAnswer = confirmAnswer == "no" ? ConfirmAnswer::No : ConfirmAnswer::Yes;
+    page.hasPromptAnswer = app.count("--prompt-answer") > 0;
+    page.promptAnswer = promptAnswer;
+    // Given answers are used as they are; without them a terminal is asked.
+    page.askOnTerminal =
+        command.standardInputIsTerminal && app.count("--confirm") == 0 && app.count("--prompt-answer") == 0;
+
+    // CLI11 keeps each option's values in order, and the order of all
+    // options across the command line: the interactions, and each MIME type
+    // with the plug-in before it, follow that.
+    std::map<const CLI::Option*, std::size_t> taken;
+    for (const CLI::Option* option : app.parse_order()) {
+        const std::size_t index = taken[option]++;
+        if (option == pluginOption) {
+            const std::vector<std::string> fields = splitFields(plugins[index], 3);
+            PluginInfo plugin;
+            plugin.name = fields[0];
+            plugin.filename = fields[1];
+            plugin.description = fields[2];
+            page.plugins.push_back(plugin);
+            continue;
+        }
+        if (option == mimeTypeOption) {
+            if (page.plugins.empty())
+                return usageError("--mime-type " + mimeTypes[index] + ": give the --plugin that handles it first");
+            const std::vector<std::string> fields = splitFields(mimeTypes[index], 3);
+            page.plugins.back().mimeTypes.push_back(MimeTypeInfo{fields[0], fields[1], fields[2]});
+            continue;
+        }
+        Interaction interaction;
+        if (option == clickOption) {
+            interaction.kind = InteractionKind::Click;
+            interaction.expression = clicks[index];
+        } else if (option == submitOption) {
+            interaction.kind = InteractionKind::Submit;
+            interaction.expression = submits[index];
+        } else if (option == mouseOverOption) {
+            interaction.kind = InteractionKind::MouseOver;
+            interaction.expression = mouseOvers[index];
+        } else if (option == mouseOutOption) {
+            interaction.kind = InteractionKind::MouseOut;
+            interaction.expression = mouseOuts[index];
+        } else if (option == changeOption) {
+            // The element's expression rarely holds "=", the value may.
+            const std::string& change = changes[index];
+            const std::size_t equals = change.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return usageError("--change " + change + ": expected EXPR=VALUE");
+            interaction.kind = InteractionKind::Change;
+            interaction.expression = change.substr(0, equals);
+            interaction.value = change.substr(equals + 1);
+        } else {
+            continue;
+        }
+        page.interactions.push_back(interaction);
+    }
+    return command;
+}
+
+} // namespace zeljs::tool

@@ -1,0 +1,35 @@
+// CommandLine.h: the options of `zeljs`, parsed into what to run and how.
+#pragma once
+
+#include "page/PageHost.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace zeljs::tool {
+
+enum class Mode {
+    Finished, // --help, --version or a usage error: exit with Command::exitStatus
+    Check,    // zeljs check FILE: compile only
+    Script,   // zeljs FILE.js, or a script on standard input ("-", or no file and no terminal)
+    Eval,     // zeljs -e SOURCE
+    Page,     // zeljs PAGE.html
+    Prompt,   // zeljs on a terminal, or zeljs -i
+};
+
+struct Command {
+    Mode mode = Mode::Finished;
+    int exitStatus = 0;
+    std::string path;   // the file (or "-") of Check, Script and Page
+    std::string source; // the text of Eval
+    bool standardInputIsTerminal = false;
+    std::int64_t maxSteps = 0;
+    PageOptions page;
+};
+
+// Parses the arguments. Help and the version go to `out`, usage errors to
+// `diagnostics` (mode Finished, status 2).
+Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream& diagnostics);
+
+} // namespace zeljs::tool

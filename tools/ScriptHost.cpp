@@ -1,0 +1,255 @@
+// ScriptHost.cpp: the script host's callbacks, loading in pieces and runs under a step budget.
+#include "ScriptHost.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+namespace zeljs::tool {
+
+namespace {
+
+// Text reaches the engine in pieces of at least this size, as from a network
+// or a file read in blocks. Small enough that ordinary scripts span several.
+constexpr std::size_t kPieceSize = 4096;
+
+// The window's handle. This host has one object, so any non-zero number does.
+constexpr JS_Handle kWindowHandle = 1;
+
+// The callback-4 query "is this window closed?" (answer 0: closed).
+constexpr int kWindowClosedQuery = 500;
+
+// What the engine reported through callback 6 since the last reset. The
+// engine's message is valid only during the call, so it is copied; only the
+// first report counts, as the engine reports each error once.
+struct ErrorLog {
+    int code = 0;
+    std::string message;
+};
+ErrorLog g_errors;
+
+// The host's callbacks. The engine calls them on this thread only. There is
+// no browser behind the window, so every property the engine asks the host
+// for is null and every assignment is kept by nobody.
+
+// Callback 1: a plain property of a host object; any answer but 0, 1 or 2 is null.
+int JS_CALL getProperty(JS_Handle, int, int, const char**, int*, int*)
+{
+    return -1;
+}
+
+// Callback 2: an object-valued property (document, location, frames...): none.
+JS_Value* JS_CALL getObjectProperty(JS_Handle, int, int)
+{
+    return nullptr;
+}
+
+// Callback 3: an assignment to a host property; no text is kept for it.
+const char* JS_CALL putProperty(JS_Handle, int, int, const char*, JS_Value*, int)
+{
+    return nullptr;
+}
+
+// Callback 4: a browser method. The window is open; every method does nothing.
+JS_Word JS_CALL callHost(JS_Handle, JS_Handle, int nativeId, JS_Value*, JS_Word*, JS_Word*)
+{
+    return nativeId == kWindowClosedQuery ? 1 : 0;
+}
+
+// Callback 5: node memory for arena scripts. This host's scripts use arena 0,
+// so the engine keeps their trees on its own heap and never asks.
+void* JS_CALL allocNode(JS_Word, uint32_t)
+{
+    return nullptr;
+}
+
+// Callback 6: an error report: code 1000 with an excerpt of the source from
+// shortly before the point where parsing stopped, code 1001 with the failing
+// expression.
+void JS_CALL reportError(JS_Handle, int code, const char* message)
+{
+    if (g_errors.code != 0)
+        return;
+    g_errors.code = code;
+    g_errors.message = message ? message : "";
+}
+
+} // namespace
+
+ScriptHost::ScriptHost(std::int64_t maxSteps, std::ostream& diagnostics)
+    : m_maxSteps(maxSteps < 0 ? 0 : maxSteps), m_diagnostics(diagnostics)
+{
+    JS_Init(getProperty, getObjectProperty, putProperty, callHost, allocNode, reportError);
+    g_errors = ErrorLog{};
+    m_window = JS_CreateObject(0, kWindowHandle, nullptr);
+}
+
+ScriptHost::~ScriptHost()
+{
+    JS_DeleteObject(m_window);
+    JS_Destroy();
+}
+
+void ScriptHost::reportSyntaxError(const std::string& name)
+{
+    // The excerpt starts up to 20 bytes before the point where parsing
+    // stopped, or at the line feed that begins its line, and runs on to the
+    // end of the text (at most 1023 bytes). It is printed as it is, on the
+    // lines after the name.
+    const std::string& excerpt = g_errors.message;
+    if (excerpt.find_first_not_of(" \t\r\n") == std::string::npos) {
+        // Parsing stopped at the end of the text, after its last line.
+        m_diagnostics << name << ": syntax error at the end of the text\n";
+        return;
+    }
+    const char* lineStart = !excerpt.empty() && excerpt.front() == '\n' ? "" : "\n";
+    const char* lineEnd = !excerpt.empty() && excerpt.back() == '\n' ? "" : "\n";
+    m_diagnostics << name << ": syntax error:" << lineStart << excerpt << lineEnd;
+}
+
+LoadResult ScriptHost::loadPiece(JS_Script* script, std::string& pending, const char* text, std::size_t length,
+                                 bool moreInput, const std::string& name)
+{
+    pending.append(text, length);
+    const char* const begin = pending.data();
+    const char* const end = begin + pending.size();
+    const char* cursor = begin;
+    g_errors = ErrorLog{};
+    const int result = JS_LoadScript(script, &cursor, end, moreInput ? 1 : 0);
+    if (result == JS_RESULT_SYNTAX_ERROR) {
+        if (g_errors.code == JS_RESULT_SYNTAX_ERROR)
+            reportSyntaxError(name);
+        else
+            m_diagnostics << name << ": the engine ran out of memory while compiling\n";
+        pending.clear();
+        return LoadResult::SyntaxError;
+    }
+    if (cursor < begin || cursor > end) {
+        m_diagnostics << name << ": the engine moved the cursor outside the text\n";
+        return LoadResult::Failed;
+    }
+    if (result == JS_RESULT_COMPLETE || (moreInput && result == JS_RESULT_NEED_MORE_INPUT)) {
+        pending.erase(0, static_cast<std::size_t>(cursor - begin));
+        return LoadResult::Complete;
+    }
+    m_diagnostics << name << ": unexpected answer " << result << " from JS_LoadScript\n";
+    return LoadResult::Failed;
+}
+
+LoadResult ScriptHost::loadStream(JS_Script* script, std::istream& in, const std::string& name)
+{
+    std::string pending; // bytes handed to the engine but not consumed yet
+    std::vector<char> piece(kPieceSize);
+    for (;;) {
+        // A token longer than a piece (a long string or comment) stays
+        // unconsumed and is scanned again from its start with every piece.
+        // Pieces at least as long as that rest keep the rescans linear.
+        piece.resize(std::max(kPieceSize, pending.size()));
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (in.bad()) {
+            m_diagnostics << name << ": read error\n";
+            return LoadResult::Failed;
+        }
+        const bool moreInput = !in.eof();
+        const LoadResult result =
+            loadPiece(script, pending, piece.data(), static_cast<std::size_t>(in.gcount()), moreInput, name);
+        if (result != LoadResult::Complete || !moreInput)
+            return result;
+    }
+}
+
+RunResult ScriptHost::run(JS_Script* script, const std::string& name, std::string& resultText, bool& hasResult)
+{
+    resultText.clear();
+    hasResult = false;
+    JS_Context* context = JS_CreateEvalContext(m_window, script, nullptr, nullptr);
+    if (!context) {
+        m_diagnostics << name << ": the engine could not create a context (out of memory)\n";
+        return RunResult::Failed;
+    }
+
+    // Each 1234 is one suspension: the run used its 8000 frames and waits to
+    // be continued. The budget allows m_maxSteps of them; the call after the
+    // last allowed suspension is the run's last chance to end.
+    g_errors = ErrorLog{};
+    const char* text = nullptr;
+    int code = JS_RESULT_BUSY;
+    for (std::int64_t step = 0; step <= m_maxSteps && code == JS_RESULT_BUSY; ++step)
+        code = JS_Evaluate(context, &text);
+
+    RunResult result = RunResult::Finished;
+    switch (code) {
+    case JS_RESULT_TRUE:
+    case JS_RESULT_FALSE:
+    case JS_RESULT_OTHER:
+        // A number's text lives in a buffer the engine reuses: copy it now.
+        if (text) {
+            resultText = text;
+            hasResult = true;
+        }
+        break;
+    case JS_RESULT_RUNTIME_ERROR:
+        m_diagnostics << name << ": run-time error";
+        if (!g_errors.message.empty())
+            m_diagnostics << ": " << g_errors.message;
+        m_diagnostics << "\n";
+        result = RunResult::RuntimeError;
+        break;
+    case JS_RESULT_BUSY:
+        m_diagnostics << name << ": stopped: the script did not finish within " << m_maxSteps
+                      << " steps (see --max-steps)\n";
+        result = RunResult::OutOfSteps;
+        break;
+    default:
+        m_diagnostics << name << ": unexpected answer " << code << " from JS_Evaluate\n";
+        result = RunResult::Failed;
+        break;
+    }
+    JS_DeleteEvalContext(context);
+    return result;
+}
+
+int runScriptStream(std::istream& in, const std::string& name, bool runIt, std::int64_t maxSteps, std::ostream& out,
+                    std::ostream& diagnostics)
+{
+    ScriptHost host(maxSteps, diagnostics);
+    JS_Script* script = host.ready() ? JS_CreateScript(0) : nullptr;
+    if (!script) {
+        diagnostics << name << ": the engine could not create a script (out of memory)\n";
+        return kExitUsage;
+    }
+
+    int status = kExitClean;
+    switch (host.loadStream(script, in, name)) {
+    case LoadResult::Complete:
+        if (!runIt) {
+            out << name << ": parsed\n";
+            break;
+        }
+        {
+            std::string text;
+            bool hasResult = false;
+            const RunResult result = host.run(script, name, text, hasResult);
+            if (result == RunResult::Finished) {
+                if (hasResult)
+                    out << text << "\n";
+            } else {
+                status = result == RunResult::Failed ? kExitUsage : kExitScriptError;
+            }
+        }
+        break;
+    case LoadResult::SyntaxError:
+        status = kExitScriptError;
+        break;
+    case LoadResult::Failed:
+        status = kExitUsage;
+        break;
+    }
+    JS_DeleteScript(script);
+    out.flush();
+    return status;
+}
+
+} // namespace zeljs::tool

@@ -1,0 +1,78 @@
+// ScriptHost.h: the engine session behind `zeljs check`, `zeljs FILE.js`, `-e` and the prompt.
+//
+// A script host is the smallest browser there is: a window object with no
+// browser behind it (no document, no frames), against which scripts run. It
+// uses only the public C interface, as every host must.
+#pragma once
+
+#include "zeljs32.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace zeljs::tool {
+
+// Exit statuses of the script modes; the page mode uses the same three.
+constexpr int kExitClean = 0;
+constexpr int kExitScriptError = 1; // syntax or run-time error, or the step budget ran out
+constexpr int kExitUsage = 2;       // bad arguments, or input that cannot be read
+
+// The default budget of one run, in steps; a step is one suspension of the
+// engine, which suspends after 8000 evaluation frames.
+constexpr std::int64_t kDefaultMaxSteps = 10000;
+
+enum class LoadResult { Complete, SyntaxError, Failed };
+
+enum class RunResult {
+    Finished,     // the run ended; resultText holds its value's text, if any
+    RuntimeError, // reported on the diagnostics stream
+    OutOfSteps,   // the budget ran out before the run ended; reported
+    Failed,       // the engine could not make a context; reported
+};
+
+// One engine session: JS_Init with this host's callbacks and a window object
+// on construction, JS_Destroy on destruction. The engine's state is
+// process-wide, so only one session may exist at a time.
+class ScriptHost {
+public:
+    ScriptHost(std::int64_t maxSteps, std::ostream& diagnostics);
+    ~ScriptHost();
+    ScriptHost(const ScriptHost&) = delete;
+    ScriptHost& operator=(const ScriptHost&) = delete;
+
+    // False when the engine could not make the window (out of memory).
+    [[nodiscard]] bool ready() const { return m_window != nullptr; }
+
+    // Loads everything the stream holds into the script in pieces, as a
+    // browser loads text arriving from the network. A syntax error is printed
+    // as "NAME: syntax error:" followed by the engine's excerpt.
+    [[nodiscard]] LoadResult loadStream(JS_Script* script, std::istream& in, const std::string& name);
+
+    // Loads a piece of text with moreInput set, or the last piece without it.
+    // `pending` holds the bytes handed over but not consumed yet; the text is
+    // appended to it and what the engine consumes is removed. NeedMoreInput
+    // and Complete are both "fine so far" while more input follows.
+    [[nodiscard]] LoadResult loadPiece(JS_Script* script, std::string& pending, const char* text, std::size_t length,
+                                       bool moreInput, const std::string& name);
+
+    // Runs a loaded script against the window to its end, calling JS_Evaluate
+    // again after each suspension until the budget is used up.
+    [[nodiscard]] RunResult run(JS_Script* script, const std::string& name, std::string& resultText,
+                                bool& hasResult);
+
+private:
+    void reportSyntaxError(const std::string& name);
+
+    std::int64_t m_maxSteps;
+    std::ostream& m_diagnostics;
+    JS_Value* m_window = nullptr;
+};
+
+// The whole of one script mode: load the stream as one script, run it, print
+// its final value's text on `out` and every error on `diagnostics`.
+// `runIt` false only compiles and prints "NAME: parsed" (zeljs check).
+int runScriptStream(std::istream& in, const std::string& name, bool runIt, std::int64_t maxSteps, std::ostream& out,
+                    std::ostream& diagnostics);
+
+} // namespace zeljs::tool

@@ -1,0 +1,132 @@
+// Browser.h: the headless browser behind runPage.
+//
+// One Browser loads a page into windows (one per frame), builds the objects
+// the markup implies, runs the scripts, handlers and timers, and answers the
+// engine's callbacks for all of them. Its work is split by concept:
+//   Browser.cpp        loading windows and frames, running the page, output
+//   ObjectModel.cpp    making the engine objects of a window's page
+//   HostProperties.cpp callbacks 1 to 3: reading and assigning properties
+//   HostMethods.cpp    callback 4: dialogs, document.write, timers, navigation
+//   Interaction.cpp    the user's clicks, changes and submits
+#pragma once
+
+#include "DocumentText.h"
+#include "EventLog.h"
+#include "HostTable.h"
+#include "PageHost.h"
+#include "PageModel.h"
+#include "ScriptRunner.h"
+#include "TimerQueue.h"
+#include "zeljs32.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zeljs::tool {
+
+// One window: the top page or a frame.
+struct Window {
+    int index = 0;
+    int parent = -1;            // the frameset's window, or -1 for the top
+    std::vector<int> frames;    // child windows in order
+    std::string file;           // the page's path as messages show it
+    std::string path;           // its resolved path
+    std::string folder;         // the folder every file it names must be in
+    std::string url;            // file:// URL of the page
+    std::string name;           // the frame's name
+    PageModel model;
+    std::unique_ptr<DocumentText> document;
+    JS_Handle windowHandle = 0, documentHandle = 0, locationHandle = 0, historyHandle = 0, framesHandle = 0;
+    JS_Value* windowObject = nullptr; // borrowed from the host table
+};
+
+// The code that runs a function whose source text arrives where code is
+// expected (setTimeout(f, 100), window.onload = f): a call of it by name.
+std::string functionCallText(const std::string& code);
+
+class Browser {
+public:
+    Browser(const PageOptions& options, std::ostream& diagnostics);
+    ~Browser();
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    // Loads and runs the page: scripts, onload, interactions, timers. False
+    // when the page could not be read (reported).
+    bool run();
+    void writeOutput(std::ostream& out) const;
+    int exitStatus() const;
+
+    // The browser whose callbacks the engine is calling (one at a time).
+    static Browser* current();
+
+    // Callbacks 1 to 4 and 6, as HostCallbacks.cpp hands them over.
+    int readProperty(JS_Handle handle, int nameId, const char** text, int* integer, int* truth);
+    JS_Value* readObjectProperty(JS_Handle handle, int nameId);
+    const char* writeProperty(JS_Handle handle, int nameId, const char* text, JS_Value* object, int operatorCode);
+    JS_Word callMethod(JS_Handle handle, JS_Handle second, int nativeId, JS_Value* arguments, JS_Word* out1,
+                       JS_Word* out2);
+    void reportError(int code, const char* message);
+
+private:
+    // Browser.cpp
+    int loadWindow(const std::string& path, const std::string& shownName, int parent, const std::string& name);
+    void runScripts(Window& window);
+    void runOnload(Window& window);
+    void runTimers();
+    RunResult runHandlerOf(JS_Handle element, int eventId, const char* eventName);
+    void runWindowHandlerText(Window& window, int eventId, const std::string& event);
+    CodeOrigin originOf(const Window& window, unsigned line, const std::string& what) const;
+
+    // ObjectModel.cpp
+    void buildObjects(Window& window);
+    void buildNavigator();
+    JS_Handle makeObject(int classCode, Window& window, JS_Value* documentWindow = nullptr);
+    void compileHandlers(Window& window, JS_Handle element, const std::vector<HandlerSource>& handlers,
+                         unsigned line, const std::string& label);
+    void addForm(Window& window, const FormElement& form);
+    void addControl(Window& window, JS_Handle form, JS_Value* formObject, const FormControl& control,
+                    std::vector<std::pair<std::string, JS_Handle>>& radioGroups);
+    void addImage(Window& window, const ImageElement& image);
+    void addLink(Window& window, const LinkElement& link);
+    void setUrlParts(HostNode& node, const std::string& url);
+
+    // HostMethods.cpp
+    JS_Word dialog(int nativeId, JS_Value* arguments, JS_Word* out1);
+    JS_Word documentMethod(JS_Handle document, int nativeId, JS_Value* arguments);
+    JS_Word timerMethod(JS_Handle window, int nativeId, JS_Value* arguments, JS_Word* out2);
+    JS_Value* newImage(JS_Handle window, JS_Value* arguments);
+    void resetForm(JS_Handle form);
+    void navigate(const std::string& how, const std::string& where, int window);
+
+    // Interaction.cpp
+    void interact(const Interaction& interaction);
+    JS_Handle elementNamedBy(const std::string& expression, const Interaction& interaction);
+    void click(JS_Handle element);
+    void submitForm(JS_Handle form, JS_Handle button);
+    void followLink(JS_Handle link);
+
+    Window* windowOf(JS_Handle handle);
+    std::string labelOf(JS_Handle handle);
+
+    const PageOptions& m_options;
+    std::ostream& m_diagnostics;
+    std::unique_ptr<std::ostream> m_logFile;
+    EventLog m_log;
+    ScriptRunner m_runner;
+    TimerQueue m_timers;
+    HostTable m_table;
+    std::vector<std::unique_ptr<Window>> m_windows;
+    JS_Handle m_navigatorHandle = 0;
+    std::string m_promptAnswer; // the text prompt hands back stays alive here
+    std::string m_cookies;
+    bool m_unreadable = false;
+    bool m_engineStarted = false;
+    std::int64_t m_timerRuns = 0;
+    std::vector<std::string> m_argumentTexts; // scratch for reading argument lists
+};
+
+} // namespace zeljs::tool

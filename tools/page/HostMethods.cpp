@@ -1,0 +1,299 @@
+// HostMethods.cpp: callback 4, the browser methods scripts call.
+//
+// The engine hands every browser method over with its native id, the handle
+// of the object it was called on and the call's argument list; the host reads
+// the arguments as texts and answers with a value pointer, or with the
+// out-words for prompt (its answer text) and setTimeout (the timer's id).
+#include "Browser.h"
+#include "EngineNumbers.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+
+namespace zeljs::tool {
+
+namespace {
+
+// More pending timers than this are refused: a page that sets timers faster
+// than they fire would otherwise grow without end.
+constexpr std::size_t kMaxPendingTimers = 1000;
+
+// The texts of a call's arguments, in order. Each text is copied at once,
+// since the text of a number lives in the engine's shared buffer.
+std::vector<std::string> argumentTexts(JS_Value* arguments)
+{
+    std::vector<std::string> texts;
+    if (!arguments)
+        return texts;
+    for (int position = 1; position <= 4096; ++position) {
+        const char* text = JS_GetObjectStringValue(arguments, position, 1);
+        if (!text)
+            break;
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+std::string argument(const std::vector<std::string>& texts, std::size_t index, const std::string& fallback = "")
+{
+    return index < texts.size() ? texts[index] : fallback;
+}
+
+// A line typed on the terminal, or fallback when standard input has ended.
+std::string askTerminal(std::ostream& diagnostics, const std::string& question, const std::string& fallback)
+{
+    diagnostics << question << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return fallback;
+    return line;
+}
+
+} // namespace
+
+std::string functionCallText(const std::string& code)
+{
+    // A function handed to setTimeout or assigned as a window's onload arrives
+    // as its source text; running it means calling it by its name.
+    if (code.compare(0, 9, "function ") != 0)
+        return code;
+    std::size_t begin = 9;
+    while (begin < code.size() && code[begin] == ' ')
+        ++begin;
+    const std::size_t end = code.find('(', begin);
+    if (end == std::string::npos || end == begin)
+        return code;
+    std::string name = code.substr(begin, end - begin);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name + "()";
+}
+
+JS_Word Browser::callMethod(JS_Handle handle, JS_Handle second, int nativeId, JS_Value* arguments, JS_Word* out1,
+                            JS_Word* out2)
+{
+    (void)second;
+    HostNode* node = m_table.find(handle);
+    const int window = node ? node->window : 0;
+    switch (nativeId) {
+    case nativeid::windowClosed:
+        return 1; // no window of this host is ever closed
+    case nativeid::alert:
+    case nativeid::confirm:
+    case nativeid::prompt:
+        return dialog(nativeId, arguments, out1);
+    case nativeid::setTimeout:
+    case nativeid::clearTimeout:
+        return timerMethod(handle, nativeId, arguments, out2);
+    case nativeid::windowOpen: {
+        const std::vector<std::string> texts = argumentTexts(arguments);
+        m_log.record("open", {{"url", argument(texts, 0)}, {"name", argument(texts, 1)}});
+        return 0; // windows are not opened: the request is logged
+    }
+    case nativeid::windowClose:
+        m_log.record("close", {});
+        return 0;
+    case nativeid::windowBlur:
+    case nativeid::windowFocus:
+    case nativeid::scroll:
+        return 0;
+    case nativeid::documentClear:
+    case nativeid::documentClose:
+    case nativeid::documentOpen:
+    case nativeid::write:
+    case nativeid::writeln:
+        return documentMethod(handle, nativeId, arguments);
+    case nativeid::formReset:
+        if (node) {
+            m_log.record("reset", {{"form", labelOf(handle)}});
+            resetForm(handle);
+        }
+        return 0;
+    case nativeid::formSubmit:
+        // submit() sends the form without running its onsubmit handler.
+        if (node)
+            m_log.record("submit", {{"form", labelOf(handle)},
+                                    {"action", node->properties[name::action].text},
+                                    {"method", node->properties[name::method].text}});
+        return 0;
+    case nativeid::elementBlur:
+    case nativeid::elementFocus:
+    case nativeid::elementSelect:
+        return 0;
+    case nativeid::reload:
+        navigate("location.reload", m_windows[static_cast<std::size_t>(window)]->url, window);
+        return 0;
+    case nativeid::replace: {
+        const std::vector<std::string> texts = argumentTexts(arguments);
+        navigate("location.replace", argument(texts, 0), window);
+        return 0;
+    }
+    case nativeid::back:
+        navigate("history.back", "", window);
+        return 0;
+    case nativeid::forward:
+        navigate("history.forward", "", window);
+        return 0;
+    case nativeid::go: {
+        const std::vector<std::string> texts = argumentTexts(arguments);
+        navigate("history.go", argument(texts, 0), window);
+        return 0;
+    }
+    case nativeid::imageConstructor:
+        return reinterpret_cast<JS_Word>(newImage(handle, arguments));
+    default:
+        return 0;
+    }
+}
+
+JS_Word Browser::dialog(int nativeId, JS_Value* arguments, JS_Word* out1)
+{
+    const std::vector<std::string> texts = argumentTexts(arguments);
+    const std::string message = argument(texts, 0);
+    if (nativeId == nativeid::alert) {
+        m_diagnostics << "alert: " << message << '\n';
+        m_log.record("alert", {{"message", message}});
+        return 0;
+    }
+    if (nativeId == nativeid::confirm) {
+        bool yes = m_options.confirmAnswer == ConfirmAnswer::Yes;
+        if (m_options.askOnTerminal) {
+            const std::string line = askTerminal(m_diagnostics, "confirm: " + message + " [y/n] ", yes ? "y" : "n");
+            yes = !line.empty() && (line[0] == 'y' || line[0] == 'Y');
+        } else {
+            m_diagnostics << "confirm: " << message << " -> " << (yes ? "yes" : "no") << '\n';
+        }
+        m_log.record("confirm", {{"message", message}, {"answer", yes ? "yes" : "no"}});
+        return yes ? 1 : 0;
+    }
+    const std::string preset = argument(texts, 1);
+    std::string answer = m_options.hasPromptAnswer ? m_options.promptAnswer : preset;
+    if (m_options.askOnTerminal)
+        answer = askTerminal(m_diagnostics, "prompt: " + message + " [" + preset + "] ", answer);
+    else
+        m_diagnostics << "prompt: " << message << " -> " << answer << '\n';
+    m_log.record("prompt", {{"message", message}, {"answer", answer}});
+    m_promptAnswer = answer;
+    *out1 = reinterpret_cast<JS_Word>(m_promptAnswer.c_str());
+    return 0;
+}
+
+JS_Word Browser::documentMethod(JS_Handle document, int nativeId, JS_Value* arguments)
+{
+    Window* window = windowOf(document);
+    if (!window || window->documentHandle != document)
+        return 0;
+    DocumentText& text = *window->document;
+    switch (nativeId) {
+    case nativeid::write:
+    case nativeid::writeln: {
+        std::string written;
+        for (const std::string& piece : argumentTexts(arguments))
+            written += piece;
+        if (nativeId == nativeid::writeln)
+            written += '\n';
+        if (text.write(written))
+            m_log.record("document-open", {{"window", window->name}});
+        break;
+    }
+    case nativeid::documentOpen:
+    case nativeid::documentClear:
+        if (!text.loading())
+            m_log.record("document-open", {{"window", window->name}});
+        text.open();
+        break;
+    case nativeid::documentClose:
+        text.close();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+JS_Word Browser::timerMethod(JS_Handle windowHandle, int nativeId, JS_Value* arguments, JS_Word* out2)
+{
+    const std::vector<std::string> texts = argumentTexts(arguments);
+    HostNode* node = m_table.find(windowHandle);
+    const int window = node ? node->window : 0;
+    if (nativeId == nativeid::clearTimeout) {
+        const int id = std::atoi(argument(texts, 0).c_str());
+        if (m_timers.clear(id))
+            m_log.record("timer-cleared", {{"id", std::to_string(id)}});
+        return 0;
+    }
+    const std::string code = functionCallText(argument(texts, 0));
+    const double delay = std::atof(argument(texts, 1, "0").c_str());
+    if (m_timers.pending() >= kMaxPendingTimers) {
+        m_runner.hostError(originOf(*m_windows[static_cast<std::size_t>(window)], 0, "setTimeout"),
+                           "timer refused: " + std::to_string(kMaxPendingTimers) + " timers are pending");
+        *out2 = 0;
+        return 0;
+    }
+    const std::int64_t milliseconds = delay > 0 && delay < 1e12 ? static_cast<std::int64_t>(delay) : 0;
+    const int id = m_timers.set(window, code, m_log.time(), milliseconds);
+    m_log.record("timer-set", {{"id", std::to_string(id)}, {"delay", std::to_string(milliseconds)}, {"code", code}});
+    *out2 = id;
+    return 0;
+}
+
+JS_Value* Browser::newImage(JS_Handle windowHandle, JS_Value* arguments)
+{
+    Window* window = windowOf(windowHandle);
+    if (!window)
+        return nullptr;
+    const std::vector<std::string> texts = argumentTexts(arguments);
+    const JS_Handle handle = makeObject(classcode::image, *window);
+    HostNode& node = m_table.at(handle);
+    node.label = "new Image()";
+    node.properties[name::src] = PropertyValue::ofText("");
+    node.properties[name::lowsrc] = PropertyValue::ofText("");
+    node.properties[name::name] = PropertyValue::ofText("");
+    node.properties[name::width] = PropertyValue::ofNumber(std::atoi(argument(texts, 0, "0").c_str()));
+    node.properties[name::height] = PropertyValue::ofNumber(std::atoi(argument(texts, 1, "0").c_str()));
+    node.properties[name::complete] = PropertyValue::ofTruth(true);
+    return node.object;
+}
+
+void Browser::resetForm(JS_Handle form)
+{
+    std::vector<JS_Handle> controls;
+    for (JS_Handle member : m_table.at(form).members) {
+        if (m_table.at(member).classCode == classcode::radioGroup)
+            controls.insert(controls.end(), m_table.at(member).members.begin(), m_table.at(member).members.end());
+        else
+            controls.push_back(member);
+    }
+    for (JS_Handle control : controls) {
+        HostNode& node = m_table.at(control);
+        if (node.kind == "checkbox" || node.kind == "radio") {
+            node.properties[name::checked] = node.properties[name::defaultChecked];
+        } else if (node.kind == "select") {
+            int selected = -1;
+            for (std::size_t i = 0; i < node.members.size(); ++i) {
+                HostNode& option = m_table.at(node.members[i]);
+                const bool isDefault = option.properties[name::defaultSelected].number != 0;
+                option.properties[name::selected] = PropertyValue::ofTruth(isDefault);
+                if (isDefault && selected < 0)
+                    selected = static_cast<int>(i);
+            }
+            if (selected < 0 && !node.members.empty() && node.properties[name::type].text == "select-one") {
+                selected = 0;
+                m_table.at(node.members[0]).properties[name::selected] = PropertyValue::ofTruth(true);
+            }
+            node.properties[name::selectedIndex] = PropertyValue::ofNumber(selected);
+        } else if (node.kind != "submit" && node.kind != "reset" && node.kind != "button" && node.kind != "hidden") {
+            node.properties[name::value] = PropertyValue::ofText(node.defaultText);
+        }
+    }
+}
+
+void Browser::navigate(const std::string& how, const std::string& where, int window)
+{
+    // Navigation is only recorded: the page stays, and nothing is fetched.
+    const Window& target = *m_windows[static_cast<std::size_t>(window)];
+    m_log.record("navigate", {{"how", how}, {"url", where}, {"window", target.name}});
+}
+
+} // namespace zeljs::tool

@@ -1,0 +1,415 @@
+// ObjectModel.cpp: making the engine objects a window's page implies.
+//
+// Every object gets a host handle (an entry of the host table, where its
+// properties live) and an engine object made with JS_CreateObject; the host
+// keeps one count of each until the end. Collections are filled with
+// JS_AddObjectIdx in document order, and every event-handler attribute is
+// compiled with JS_LoadEventHandler against the window its page belongs to.
+#include "Browser.h"
+#include "EngineNumbers.h"
+#include "PageFiles.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+namespace zeljs::tool {
+
+namespace {
+
+std::string attribute(const Attributes& attributes, const char* name, const std::string& fallback = "")
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? fallback : found->second;
+}
+
+int numberAttribute(const Attributes& attributes, const char* name, int fallback)
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? fallback : std::atoi(found->second.c_str());
+}
+
+// Colours read back the way browsers of the time print them: "#rrggbb" in
+// lower case, for hexadecimal values and the common colour names alike.
+std::string colourText(std::string colour, const char* fallback)
+{
+    if (colour.empty())
+        return fallback;
+    for (char& c : colour)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::map<std::string, std::string> names = {
+        {"black", "#000000"}, {"white", "#ffffff"}, {"red", "#ff0000"}, {"green", "#008000"},
+        {"blue", "#0000ff"}, {"yellow", "#ffff00"}, {"silver", "#c0c0c0"}, {"gray", "#808080"},
+        {"grey", "#808080"}, {"navy", "#000080"}, {"maroon", "#800000"}, {"purple", "#800080"},
+        {"teal", "#008080"}, {"olive", "#808000"}, {"lime", "#00ff00"}, {"aqua", "#00ffff"},
+        {"fuchsia", "#ff00ff"}, {"orange", "#ffa500"}};
+    auto named = names.find(colour);
+    if (named != names.end())
+        return named->second;
+    if (colour[0] != '#' && colour.size() == 6 &&
+        colour.find_first_not_of("0123456789abcdef") == std::string::npos)
+        return "#" + colour;
+    return colour;
+}
+
+// The name id of an event-handler attribute, or -1 for events the objects do not have.
+int eventId(const std::string& event)
+{
+    static const std::map<std::string, int> ids = {
+        {"onclick", name::onclick},         {"onchange", name::onchange}, {"onsubmit", name::onsubmit},
+        {"onreset", name::onreset},         {"onfocus", name::onfocus},   {"onblur", name::onblur},
+        {"onload", name::onload},           {"onunload", name::onunload}, {"onabort", name::onabort},
+        {"onerror", name::onerror},         {"onmouseover", name::onmouseover},
+        {"onmouseout", name::onmouseout}};
+    auto found = ids.find(event);
+    return found == ids.end() ? -1 : found->second;
+}
+
+struct ControlClass {
+    const char* kind;
+    int classCode;
+    const char* typeText; // what the element's type property reads
+};
+
+constexpr ControlClass kControlClasses[] = {
+    {"text", classcode::text, "text"},           {"password", classcode::password, "password"},
+    {"textarea", classcode::textarea, "textarea"}, {"hidden", classcode::hidden, "hidden"},
+    {"checkbox", classcode::checkbox, "checkbox"}, {"radio", classcode::radio, "radio"},
+    {"submit", classcode::submit, "submit"},     {"reset", classcode::reset, "reset"},
+    {"button", classcode::button, "button"},     {"file", classcode::password, "file"},
+    {"select", classcode::select, "select-one"},
+};
+
+std::string tagLabel(const char* tag, const Attributes& attributes)
+{
+    std::string label = std::string("<") + tag;
+    for (const char* key : {"name", "id", "href", "type"}) {
+        auto found = attributes.find(key);
+        if (found != attributes.end()) {
+            label += std::string(" ") + key + "=\"" + found->second + "\"";
+            break;
+        }
+    }
+    return label + ">";
+}
+
+} // namespace
+
+JS_Handle Browser::makeObject(int classCode, Window& window, JS_Value* documentWindow)
+{
+    const JS_Handle handle = m_table.add(classCode, window.index);
+    m_table.attach(handle, JS_CreateObject(classCode, handle, documentWindow));
+    return handle;
+}
+
+void Browser::compileHandlers(Window& window, JS_Handle element, const std::vector<HandlerSource>& handlers,
+                              unsigned line, const std::string& label)
+{
+    for (const HandlerSource& handler : handlers) {
+        const int id = eventId(handler.event);
+        if (id < 0)
+            continue;
+        const CodeOrigin origin = originOf(window, line, handler.event + " of " + label);
+        JS_Value* function = m_runner.compileHandler(handler.text, window.windowObject, origin);
+        if (!function)
+            continue;
+        m_table.setHandler(element, id, function);
+        JS_DeleteObject(function); // the table took its own count
+    }
+}
+
+void Browser::setUrlParts(HostNode& node, const std::string& url)
+{
+    // URLs of the form scheme://host[:port]/path?search#hash.
+    std::string rest = url;
+    std::string protocol, host, port, search, hash;
+    const auto colon = rest.find(':');
+    if (colon != std::string::npos && rest.find_first_of("/?#") > colon) {
+        protocol = rest.substr(0, colon + 1);
+        rest.erase(0, colon + 1);
+    }
+    const auto hashAt = rest.find('#');
+    if (hashAt != std::string::npos) {
+        hash = rest.substr(hashAt);
+        rest.erase(hashAt);
+    }
+    const auto searchAt = rest.find('?');
+    if (searchAt != std::string::npos) {
+        search = rest.substr(searchAt);
+        rest.erase(searchAt);
+    }
+    if (rest.compare(0, 2, "//") == 0) {
+        const auto slash = rest.find('/', 2);
+        host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        rest = slash == std::string::npos ? "" : rest.substr(slash);
+    }
+    std::string hostname = host;
+    const auto portAt = host.find(':');
+    if (portAt != std::string::npos) {
+        hostname = host.substr(0, portAt);
+        port = host.substr(portAt + 1);
+    }
+    node.properties[name::href] = PropertyValue::ofText(url);
+    node.properties[name::protocol] = PropertyValue::ofText(protocol);
+    node.properties[name::host] = PropertyValue::ofText(host);
+    node.properties[name::hostname] = PropertyValue::ofText(hostname);
+    node.properties[name::port] = PropertyValue::ofText(port);
+    node.properties[name::pathname] = PropertyValue::ofText(rest);
+    node.properties[name::search] = PropertyValue::ofText(search);
+    node.properties[name::hash] = PropertyValue::ofText(hash);
+}
+
+void Browser::buildNavigator()
+{
+    // The navigator and its plug-ins come first, so their handles are small:
+    // a MIME type's handle carries its plug-in's handle in its upper 16 bits.
+    Window& top = *m_windows.front();
+    m_navigatorHandle = makeObject(classcode::navigator, top);
+    HostNode& navigator = m_table.at(m_navigatorHandle);
+    navigator.properties[name::appCodeName] = PropertyValue::ofText(m_options.navigator.appCodeName);
+    navigator.properties[name::appName] = PropertyValue::ofText(m_options.navigator.appName);
+    navigator.properties[name::appVersion] = PropertyValue::ofText(m_options.navigator.appVersion);
+    navigator.properties[name::userAgent] = PropertyValue::ofText(m_options.navigator.userAgent);
+    JS_Value* navigatorObject = navigator.object;
+    for (const PluginInfo& plugin : m_options.plugins) {
+        const JS_Handle pluginHandle = m_table.add(classcode::plugin, top.index);
+        JS_Value* pluginObject =
+            JS_AddObjectIdx(navigatorObject, name::plugins, classcode::plugin, 0, pluginHandle, nullptr);
+        m_table.attach(pluginHandle, JS_NewInstance(pluginObject));
+        HostNode& pluginNode = m_table.at(pluginHandle);
+        pluginNode.properties[name::name] = PropertyValue::ofText(plugin.name);
+        pluginNode.properties[name::ownName] = PropertyValue::ofText(plugin.name);
+        pluginNode.properties[name::filename] = PropertyValue::ofText(plugin.filename);
+        pluginNode.properties[name::description] = PropertyValue::ofText(plugin.description);
+        for (const MimeTypeInfo& mime : plugin.mimeTypes) {
+            const JS_Handle mimeHandle = m_table.add(classcode::mimeType, top.index);
+            if (mimeHandle > 0xFFFF)
+                break; // no room in the 16 bits a MIME type's handle has
+            // Bit 31 set means "no enabled plug-in".
+            const JS_Handle combined = pluginHandle < 0x8000 ? (pluginHandle << 16) | mimeHandle
+                                                             : (JS_Handle{0x8000} << 16) | mimeHandle;
+            JS_Value* mimeObject = JS_CreateObject(classcode::mimeType, combined, nullptr);
+            m_table.attach(mimeHandle, mimeObject);
+            JS_AddObjectIdx(navigatorObject, name::mimeTypes, classcode::mimeType, 0, combined, mimeObject);
+            JS_AddObjectIdx(pluginObject, name::mimeTypes, classcode::mimeType, 0, combined, mimeObject);
+            HostNode& mimeNode = m_table.at(mimeHandle);
+            mimeNode.properties[name::type] = PropertyValue::ofText(mime.type);
+            mimeNode.properties[name::name] = PropertyValue::ofText(mime.type);
+            mimeNode.properties[name::ownName] = PropertyValue::ofText(mime.type);
+            mimeNode.properties[name::suffixes] = PropertyValue::ofText(mime.suffixes);
+            mimeNode.properties[name::description] = PropertyValue::ofText(mime.description);
+        }
+    }
+}
+
+void Browser::buildObjects(Window& window)
+{
+    const PageModel& model = window.model;
+    window.windowHandle = makeObject(classcode::window, window);
+    window.windowObject = m_table.at(window.windowHandle).object;
+    if (m_navigatorHandle == 0)
+        buildNavigator();
+    {
+        HostNode& node = m_table.at(window.windowHandle);
+        node.label = "<window>";
+        node.properties[name::status] = PropertyValue::ofText("");
+        node.properties[name::defaultStatus] = PropertyValue::ofText("");
+        node.properties[name::name] = PropertyValue::ofText(window.name);
+        node.properties[name::ownName] = PropertyValue::ofText(window.name);
+        node.properties[name::length] = PropertyValue::ofNumber(0);
+    }
+    window.documentHandle = makeObject(classcode::document, window, window.windowObject);
+    window.locationHandle = makeObject(classcode::location, window);
+    window.historyHandle = makeObject(classcode::history, window);
+    window.framesHandle = makeObject(classcode::form, window);
+    {
+        HostNode& document = m_table.at(window.documentHandle);
+        document.label = "<document>";
+        const std::string referrer = window.parent >= 0 ? m_windows[window.parent]->url : "";
+        const std::pair<int, std::string> texts[] = {
+            {name::URL, window.url},
+            {name::title, model.title},
+            {name::domain, ""},
+            {name::referrer, referrer},
+            {name::lastModified, lastModifiedText(window.path)},
+            {name::bgColor, colourText(attribute(model.body, "bgcolor"), "#c0c0c0")},
+            {name::fgColor, colourText(attribute(model.body, "text"), "#000000")},
+            {name::linkColor, colourText(attribute(model.body, "link"), "#0000ee")},
+            {name::vlinkColor, colourText(attribute(model.body, "vlink"), "#551a8b")},
+            {name::alinkColor, colourText(attribute(model.body, "alink"), "#ff0000")},
+        };
+        for (const auto& [id, text] : texts)
+            document.properties[id] = PropertyValue::ofText(text);
+        setUrlParts(m_table.at(window.locationHandle), window.url);
+        m_table.at(window.historyHandle).properties[name::length] = PropertyValue::ofNumber(1);
+    }
+    // The body's (or frameset's) handlers belong to the window.
+    for (const HandlerSource& handler : model.bodyHandlers) {
+        const int id = eventId(handler.event);
+        if (id == name::onload || id == name::onunload || id == name::onblur || id == name::onfocus ||
+            id == name::onerror)
+            m_table.at(window.windowHandle).properties[id] = PropertyValue::ofText(handler.text);
+    }
+    compileHandlers(window, window.windowHandle, model.bodyHandlers, model.bodyLine,
+                    model.isFrameset ? "<frameset>" : "<body>");
+    for (const FormElement& form : model.forms)
+        addForm(window, form);
+    for (const ImageElement& image : model.images)
+        addImage(window, image);
+    for (const LinkElement& link : model.links)
+        addLink(window, link);
+}
+
+void Browser::addForm(Window& window, const FormElement& form)
+{
+    const JS_Handle handle = makeObject(classcode::form, window);
+    HostNode& node = m_table.at(handle);
+    JS_Value* formObject = node.object;
+    JS_AddObjectIdx(m_table.at(window.documentHandle).object, name::forms, classcode::form, 0, handle, formObject);
+    const Attributes& attributes = form.attributes;
+    node.label = tagLabel("form", attributes);
+    node.line = form.line;
+    node.properties[name::name] = PropertyValue::ofText(attribute(attributes, "name"));
+    node.properties[name::ownName] = PropertyValue::ofText(attribute(attributes, "name"));
+    node.properties[name::target] = PropertyValue::ofText(attribute(attributes, "target"));
+    node.properties[name::method] = PropertyValue::ofText(attribute(attributes, "method", "get"));
+    node.properties[name::action] = PropertyValue::ofText(attribute(attributes, "action"));
+    node.properties[name::encoding] =
+        PropertyValue::ofText(attribute(attributes, "enctype", "application/x-www-form-urlencoded"));
+    const std::string label = node.label;
+    compileHandlers(window, handle, form.handlers, form.line, label);
+    std::vector<std::pair<std::string, JS_Handle>> radioGroups;
+    for (const FormControl& control : form.controls)
+        addControl(window, handle, formObject, control, radioGroups);
+}
+
+void Browser::addControl(Window& window, JS_Handle form, JS_Value* formObject, const FormControl& control,
+                         std::vector<std::pair<std::string, JS_Handle>>& radioGroups)
+{
+    const ControlClass* type = nullptr;
+    for (const ControlClass& candidate : kControlClasses)
+        if (control.kind == candidate.kind)
+            type = &candidate;
+    if (!type)
+        return;
+    const Attributes& attributes = control.attributes;
+    const std::string controlName = attribute(attributes, "name");
+    const JS_Handle handle = makeObject(type->classCode, window);
+    JS_Value* object = m_table.at(handle).object;
+
+    // A radio button goes into the group of its name, which the form lists once.
+    if (control.kind == "radio") {
+        JS_Handle group = 0;
+        for (const auto& [groupName, groupHandle] : radioGroups)
+            if (groupName == controlName)
+                group = groupHandle;
+        if (group == 0) {
+            group = makeObject(classcode::radioGroup, window);
+            radioGroups.emplace_back(controlName, group);
+            m_table.at(group).properties[name::ownName] = PropertyValue::ofText(controlName);
+            m_table.at(group).form = form;
+            m_table.at(form).members.push_back(group);
+            JS_AddObjectIdx(formObject, name::elements, classcode::radioGroup, 0, group, m_table.at(group).object);
+        }
+        m_table.at(group).members.push_back(handle);
+        JS_AddObjectIdx(m_table.at(group).object, name::elements, classcode::radio, 0, handle, object);
+    } else {
+        m_table.at(form).members.push_back(handle);
+        JS_AddObjectIdx(formObject, name::elements, type->classCode, 0, handle, object);
+    }
+
+    HostNode& node = m_table.at(handle);
+    node.kind = control.kind;
+    node.form = form;
+    node.line = control.line;
+    node.label = tagLabel(control.kind == "textarea" || control.kind == "select" ? control.kind.c_str() : "input",
+                          attributes);
+    node.objectProperties[name::form] = formObject;
+    node.properties[name::name] = PropertyValue::ofText(controlName);
+    node.properties[name::ownName] = PropertyValue::ofText(controlName);
+    node.properties[name::type] = PropertyValue::ofText(
+        control.kind == "select" && control.multiple ? "select-multiple" : type->typeText);
+    if (control.kind == "checkbox" || control.kind == "radio") {
+        const bool checked = attributes.count("checked") != 0;
+        node.properties[name::value] = PropertyValue::ofText(attribute(attributes, "value", "on"));
+        node.properties[name::checked] = PropertyValue::ofTruth(checked);
+        node.properties[name::defaultChecked] = PropertyValue::ofTruth(checked);
+    } else if (control.kind == "select") {
+        int selected = -1;
+        for (std::size_t i = 0; i < control.options.size(); ++i)
+            if (control.options[i].selected && (selected < 0 || control.multiple))
+                selected = selected < 0 ? static_cast<int>(i) : selected;
+        if (selected < 0 && !control.multiple && !control.options.empty())
+            selected = 0; // a single choice always shows one option
+        node.properties[name::length] = PropertyValue::ofNumber(static_cast<int>(control.options.size()));
+        node.properties[name::selectedIndex] = PropertyValue::ofNumber(selected);
+        for (std::size_t i = 0; i < control.options.size(); ++i) {
+            const OptionElement& option = control.options[i];
+            const JS_Handle optionHandle = makeObject(classcode::option, window);
+            HostNode& optionNode = m_table.at(optionHandle);
+            optionNode.form = handle;
+            const bool isSelected = control.multiple ? option.selected : static_cast<int>(i) == selected;
+            optionNode.properties[name::text] = PropertyValue::ofText(option.text);
+            optionNode.properties[name::value] = PropertyValue::ofText(option.value);
+            optionNode.properties[name::index] = PropertyValue::ofNumber(static_cast<int>(i));
+            optionNode.properties[name::defaultSelected] = PropertyValue::ofTruth(option.selected);
+            optionNode.properties[name::selected] = PropertyValue::ofTruth(isSelected);
+            m_table.at(handle).members.push_back(optionHandle);
+            JS_AddObjectIdx(object, name::options, classcode::option, 0, optionHandle, optionNode.object);
+        }
+    } else {
+        const std::string value = control.kind == "textarea" ? control.text : attribute(attributes, "value");
+        node.properties[name::value] = PropertyValue::ofText(value);
+        node.properties[name::defaultValue] = PropertyValue::ofText(value);
+        node.defaultText = value;
+    }
+    const std::string label = m_table.at(handle).label;
+    compileHandlers(window, handle, control.handlers, control.line, label);
+}
+
+void Browser::addImage(Window& window, const ImageElement& image)
+{
+    const JS_Handle handle = makeObject(classcode::image, window);
+    HostNode& node = m_table.at(handle);
+    JS_AddObjectIdx(m_table.at(window.documentHandle).object, name::images, classcode::image, 0, handle,
+                    node.object);
+    const Attributes& attributes = image.attributes;
+    node.label = tagLabel("img", attributes);
+    node.line = image.line;
+    node.properties[name::src] = PropertyValue::ofText(attribute(attributes, "src"));
+    node.properties[name::lowsrc] = PropertyValue::ofText(attribute(attributes, "lowsrc"));
+    node.properties[name::name] = PropertyValue::ofText(attribute(attributes, "name"));
+    node.properties[name::ownName] = PropertyValue::ofText(attribute(attributes, "name"));
+    node.properties[name::width] = PropertyValue::ofNumber(numberAttribute(attributes, "width", 0));
+    node.properties[name::height] = PropertyValue::ofNumber(numberAttribute(attributes, "height", 0));
+    node.properties[name::hspace] = PropertyValue::ofNumber(numberAttribute(attributes, "hspace", 0));
+    node.properties[name::vspace] = PropertyValue::ofNumber(numberAttribute(attributes, "vspace", 0));
+    node.properties[name::border] = PropertyValue::ofNumber(numberAttribute(attributes, "border", 0));
+    node.properties[name::complete] = PropertyValue::ofTruth(true);
+    const std::string label = node.label;
+    compileHandlers(window, handle, image.handlers, image.line, label);
+}
+
+void Browser::addLink(Window& window, const LinkElement& link)
+{
+    const JS_Handle handle = makeObject(classcode::link, window);
+    HostNode& node = m_table.at(handle);
+    JS_Value* document = m_table.at(window.documentHandle).object;
+    if (link.isLink)
+        JS_AddObjectIdx(document, name::links, classcode::link, 0, handle, node.object);
+    if (link.isAnchor)
+        JS_AddObjectIdx(document, name::anchors, classcode::link, 0, handle, node.object);
+    const Attributes& attributes = link.attributes;
+    node.kind = "link";
+    node.label = tagLabel("a", attributes);
+    node.line = link.line;
+    setUrlParts(node, attribute(attributes, "href"));
+    node.properties[name::target] = PropertyValue::ofText(attribute(attributes, "target"));
+    node.properties[name::name] = PropertyValue::ofText(attribute(attributes, "name"));
+    node.properties[name::ownName] = PropertyValue::ofText(attribute(attributes, "name"));
+    node.properties[name::text] = PropertyValue::ofText(attribute(attributes, "name"));
+    const std::string label = node.label;
+    compileHandlers(window, handle, link.handlers, link.line, label);
+}
+
+} // namespace zeljs::tool

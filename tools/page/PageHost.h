@@ -1,0 +1,100 @@
+// PageHost.h: the headless browser that loads an HTML page and runs its scripts.
+//
+// The page host is the engine's main job and also the model of embedding it: it
+// uses only the public C interface (zeljs32.h). The command line fills in a
+// PageOptions and calls runPage; everything else lives in tools/page/.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zeljs::tool {
+
+// What the page is printed as once it has run.
+enum class PageOutput {
+    Markup, // the original markup with the text the scripts wrote spliced in
+    Text,   // only the visible text of that markup
+    None,   // nothing (for example when only the event log is wanted)
+};
+
+// The user actions fired after the page has loaded, in the order given.
+enum class InteractionKind { Click, Change, Submit, MouseOver, MouseOut };
+
+struct Interaction {
+    InteractionKind kind = InteractionKind::Click;
+    std::string expression; // script expression naming the element, e.g. "document.forms[0].elements[2]"
+    std::string value;      // for Change: the element's new value (text, or "true"/"false" for a checkbox)
+};
+
+// How confirm() is answered when the terminal is not asked.
+enum class ConfirmAnswer { Yes, No };
+
+// A plug-in the navigator reports, with the MIME types it handles.
+struct MimeTypeInfo {
+    std::string type;        // "audio/x-wav"
+    std::string suffixes;    // "wav"
+    std::string description; // "WAV audio"
+};
+
+struct PluginInfo {
+    std::string name;
+    std::string filename;
+    std::string description;
+    std::vector<MimeTypeInfo> mimeTypes;
+};
+
+// The navigator's identity. The defaults describe a browser of 1996.
+struct NavigatorIdentity {
+    std::string appCodeName = "Mozilla";
+    std::string appName = "Netscape";
+    std::string appVersion = "3.0 (X11; I; Linux i686)";
+    std::string userAgent = "Mozilla/3.0 (X11; I; Linux i686)";
+};
+
+struct PageOptions {
+    // The page to load. Its folder bounds every file the page may read
+    // (script src=, frames).
+    std::string pagePath;
+
+    PageOutput output = PageOutput::Markup;
+
+    // Event log: empty path means no log; "-" means the diagnostics stream.
+    std::string logPath;
+    bool logJson = false; // JSON lines instead of text lines
+
+    std::vector<Interaction> interactions;
+
+    // Dialog answers. When askOnTerminal is set (the caller sets it when
+    // standard input is a terminal), confirm and prompt ask there instead.
+    ConfirmAnswer confirmAnswer = ConfirmAnswer::Yes;
+    bool hasPromptAnswer = false; // without one, prompt answers its default text
+    std::string promptAnswer;
+    bool askOnTerminal = false;
+
+    // Page time, in milliseconds of the virtual clock, up to which timers run;
+    // 0 runs no timers.
+    std::int64_t pageTimeMs = 10000;
+
+    // Budget of one script or handler run, in steps. A step is one suspension
+    // of the engine, which suspends after 8000 evaluation frames; a run that
+    // needs more steps than this is stopped and reported.
+    std::int64_t maxSteps = 1000;
+
+    NavigatorIdentity navigator;
+    std::vector<PluginInfo> plugins;
+};
+
+// Loads and runs the page, prints it on out as options.output says, alerts and
+// error reports on diagnostics (and the event log where logPath says).
+// Exit status: 0 clean, 1 if any script error occurred or a budget was
+// exceeded, 2 if the page could not be read.
+int runPage(const PageOptions& options, std::ostream& out, std::ostream& diagnostics);
+
+// Exit statuses of runPage.
+constexpr int kPageExitClean = 0;
+constexpr int kPageExitScriptError = 1;
+constexpr int kPageExitUnreadable = 2;
+
+} // namespace zeljs::tool

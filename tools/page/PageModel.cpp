@@ -1,0 +1,412 @@
+// PageModel.cpp: reading the HTML parse tree into the page's records.
+#include "PageModel.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <utility>
+
+namespace zeljs::tool {
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The parse of one buffer, destroyed with its owner.
+class ParseTree {
+public:
+    explicit ParseTree(const std::string& markup)
+    {
+        GumboOptions options = kGumboDefaultOptions;
+        options.max_errors = 0; // the parse errors of tag soup are not wanted
+        m_output = gumbo_parse_with_options(&options, markup.data(), markup.size());
+    }
+    ~ParseTree()
+    {
+        if (m_output)
+            gumbo_destroy_output(&kGumboDefaultOptions, m_output);
+    }
+    ParseTree(const ParseTree&) = delete;
+    ParseTree& operator=(const ParseTree&) = delete;
+
+    const GumboNode* document() const { return m_output ? m_output->document : nullptr; }
+
+private:
+    GumboOutput* m_output = nullptr;
+};
+
+Attributes readAttributes(const GumboElement& element, std::vector<HandlerSource>* handlers)
+{
+    Attributes attributes;
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        std::string name = lowerCase(attribute->name);
+        if (handlers && name.size() > 2 && name.compare(0, 2, "on") == 0)
+            handlers->push_back({name, attribute->value});
+        attributes.emplace(std::move(name), attribute->value); // the first of duplicates wins
+    }
+    return attributes;
+}
+
+// The text of an element's text children and their descendants (a title, an
+// option, a text area), in order, without recursion.
+std::string textContent(const GumboNode* node)
+{
+    std::string text;
+    std::vector<const GumboNode*> pending{node};
+    while (!pending.empty()) {
+        const GumboNode* current = pending.back();
+        pending.pop_back();
+        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_WHITESPACE ||
+            current->type == GUMBO_NODE_CDATA) {
+            text += current->v.text.text;
+        } else if (current->type == GUMBO_NODE_ELEMENT) {
+            const GumboVector& children = current->v.element.children;
+            for (unsigned i = children.length; i > 0; --i)
+                pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+        }
+    }
+    return text;
+}
+
+std::string attributeOr(const Attributes& attributes, const char* name, const std::string& fallback)
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? fallback : found->second;
+}
+
+// Where a form's reach ends: the end of its end tag, or the end of the page
+// when the parser had to close it.
+std::size_t formEnd(const GumboElement& element)
+{
+    if (element.original_end_tag.data == nullptr)
+        return std::numeric_limits<std::size_t>::max();
+    return element.end_pos.offset + element.original_end_tag.length;
+}
+
+class ModelReader {
+public:
+    ModelReader(const std::string& markup, PageModel& model) : m_markup(markup), m_model(model) {}
+
+    void read(const GumboNode* document)
+    {
+        struct Entry {
+            const GumboNode* node;
+            int form; // index of the enclosing form element, or -1
+        };
+        std::vector<Entry> pending{{document, -1}};
+        while (!pending.empty()) {
+            Entry entry = pending.back();
+            pending.pop_back();
+            const GumboNode* node = entry.node;
+            const GumboVector* children = nullptr;
+            if (node->type == GUMBO_NODE_DOCUMENT) {
+                children = &node->v.document.children;
+            } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+                int form = entry.form;
+                if (!visitElement(node, form))
+                    continue; // nothing below it belongs to the page's objects
+                children = &node->v.element.children;
+                entry.form = form;
+            }
+            if (!children)
+                continue;
+            for (unsigned i = children->length; i > 0; --i)
+                pending.push_back({static_cast<const GumboNode*>(children->data[i - 1]), entry.form});
+        }
+    }
+
+private:
+    // Records one element; answers whether its children are to be visited.
+    // form is the enclosing form's index, updated when the element is a form.
+    bool visitElement(const GumboNode* node, int& form)
+    {
+        const GumboElement& element = node->v.element;
+        const unsigned line = element.start_pos.line;
+        switch (element.tag) {
+        case GUMBO_TAG_NOSCRIPT:
+            return false; // a scripting browser never shows it
+        case GUMBO_TAG_TITLE:
+            if (m_model.title.empty())
+                m_model.title = textContent(node);
+            return false;
+        case GUMBO_TAG_SCRIPT:
+            readScript(node);
+            return false;
+        case GUMBO_TAG_BODY:
+        case GUMBO_TAG_FRAMESET:
+            if (element.original_tag.length != 0 || m_model.bodyLine == 0) {
+                if (element.tag == GUMBO_TAG_FRAMESET)
+                    m_model.isFrameset = true;
+                std::vector<HandlerSource> handlers;
+                Attributes attributes = readAttributes(element, &handlers);
+                for (auto& attribute : attributes)
+                    m_model.body.insert(attribute);
+                for (auto& handler : handlers)
+                    m_model.bodyHandlers.push_back(std::move(handler));
+                m_model.bodyLine = line;
+            }
+            return true;
+        case GUMBO_TAG_FRAME: {
+            FrameElement frame;
+            frame.attributes = readAttributes(element, nullptr);
+            frame.line = line;
+            m_model.frames.push_back(std::move(frame));
+            return false;
+        }
+        case GUMBO_TAG_FORM: {
+            FormElement record;
+            record.attributes = readAttributes(element, &record.handlers);
+            record.line = line;
+            m_model.forms.push_back(std::move(record));
+            m_formEnds.push_back(formEnd(element));
+            form = static_cast<int>(m_model.forms.size()) - 1;
+            return true;
+        }
+        case GUMBO_TAG_INPUT:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_SELECT:
+            readControl(node, form);
+            return false;
+        case GUMBO_TAG_IMG: {
+            ImageElement image;
+            image.attributes = readAttributes(element, &image.handlers);
+            image.line = line;
+            m_model.images.push_back(std::move(image));
+            return true;
+        }
+        case GUMBO_TAG_A:
+        case GUMBO_TAG_AREA: {
+            LinkElement link;
+            link.attributes = readAttributes(element, &link.handlers);
+            link.isLink = link.attributes.count("href") != 0;
+            link.isAnchor = element.tag == GUMBO_TAG_A && link.attributes.count("name") != 0;
+            link.line = line;
+            if (link.isLink || link.isAnchor)
+                m_model.links.push_back(std::move(link));
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    void readScript(const GumboNode* node)
+    {
+        const GumboElement& element = node->v.element;
+        ScriptElement script;
+        Attributes attributes = readAttributes(element, nullptr);
+        auto language = attributes.find("language");
+        script.runnable = language == attributes.end() || isRunnableLanguage(language->second);
+        auto type = attributes.find("type");
+        if (script.runnable && type != attributes.end()) {
+            const std::string kind = lowerCase(type->second);
+            script.runnable = kind.empty() || kind.find("javascript") != std::string::npos ||
+                              kind.find("livescript") != std::string::npos;
+        }
+        auto src = attributes.find("src");
+        if (src != attributes.end()) {
+            script.hasSrc = true;
+            script.src = src->second;
+        }
+        script.text = textContent(node);
+        script.line = element.start_pos.line;
+        // What the script writes goes right after its end tag; a script the
+        // parser had to close at the end of the page writes at the end.
+        if (element.original_end_tag.data != nullptr)
+            script.writeOffset = element.end_pos.offset + element.original_end_tag.length;
+        else
+            script.writeOffset = m_markup.size();
+        script.writeOffset = std::min(script.writeOffset, m_markup.size());
+        m_model.scripts.push_back(std::move(script));
+    }
+
+    // The form a control outside every form element belongs to: the latest
+    // form started before it that had not ended yet (tag soup often closes a
+    // form's element early, inside a table, while its controls follow).
+    int orphanForm(std::size_t offset) const
+    {
+        for (std::size_t i = m_formEnds.size(); i > 0; --i)
+            if (m_formEnds[i - 1] > offset)
+                return static_cast<int>(i - 1);
+        return -1;
+    }
+
+    void readControl(const GumboNode* node, int form)
+    {
+        const GumboElement& element = node->v.element;
+        if (form < 0)
+            form = orphanForm(element.start_pos.offset);
+        if (form < 0)
+            return; // a control outside every form has no object of its own
+        FormControl control;
+        control.attributes = readAttributes(element, &control.handlers);
+        control.line = element.start_pos.line;
+        if (element.tag == GUMBO_TAG_TEXTAREA) {
+            control.kind = "textarea";
+            control.text = textContent(node);
+            // A new line right after the start tag is not part of the text.
+            if (!control.text.empty() && control.text[0] == '\n')
+                control.text.erase(0, 1);
+        } else if (element.tag == GUMBO_TAG_SELECT) {
+            control.kind = "select";
+            control.multiple = control.attributes.count("multiple") != 0;
+            readOptions(node, control);
+        } else {
+            control.kind = lowerCase(attributeOr(control.attributes, "type", "text"));
+            static const char* const known[] = {"text", "password", "checkbox", "radio", "hidden",
+                                                "submit", "reset", "button", "file", "image"};
+            if (std::find_if(std::begin(known), std::end(known),
+                             [&](const char* kind) { return control.kind == kind; }) == std::end(known))
+                control.kind = "text";
+            if (control.kind == "image")
+                return; // an image button is no element of the form's collection
+        }
+        m_model.forms[static_cast<std::size_t>(form)].controls.push_back(std::move(control));
+    }
+
+    static void readOptions(const GumboNode* select, FormControl& control)
+    {
+        std::vector<const GumboNode*> pending{select};
+        while (!pending.empty()) {
+            const GumboNode* node = pending.back();
+            pending.pop_back();
+            if (node->type != GUMBO_NODE_ELEMENT)
+                continue;
+            const GumboElement& element = node->v.element;
+            if (element.tag == GUMBO_TAG_OPTION) {
+                OptionElement option;
+                Attributes attributes = readAttributes(element, nullptr);
+                option.text = textContent(node);
+                // Option texts lose their surrounding blanks, as browsers show them.
+                const auto first = option.text.find_first_not_of(" \t\r\n");
+                const auto last = option.text.find_last_not_of(" \t\r\n");
+                option.text = first == std::string::npos ? "" : option.text.substr(first, last - first + 1);
+                auto value = attributes.find("value");
+                option.hasValue = value != attributes.end();
+                option.value = option.hasValue ? value->second : option.text;
+                option.selected = attributes.count("selected") != 0;
+                control.options.push_back(std::move(option));
+                continue;
+            }
+            for (unsigned i = element.children.length; i > 0; --i)
+                pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
+        }
+    }
+
+    const std::string& m_markup;
+    PageModel& m_model;
+    std::vector<std::size_t> m_formEnds; // by form index
+};
+
+bool isBlockTag(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_TR: case GUMBO_TAG_TABLE: case GUMBO_TAG_LI:
+    case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_DD:
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_PRE: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_FORM: case GUMBO_TAG_HR: case GUMBO_TAG_BR: case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_CAPTION: case GUMBO_TAG_BODY: case GUMBO_TAG_FRAMESET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool isRunnableLanguage(const std::string& language)
+{
+    const std::string name = lowerCase(language);
+    return name == "javascript" || name == "javascript1.0" || name == "javascript1.1" || name == "livescript";
+}
+
+PageModel readPageModel(const std::string& markup)
+{
+    PageModel model;
+    ParseTree tree(markup);
+    if (tree.document())
+        ModelReader(markup, model).read(tree.document());
+    return model;
+}
+
+std::string visibleText(const std::string& markup)
+{
+    ParseTree tree(markup);
+    std::string text;
+    bool pendingSpace = false;
+    auto breakLine = [&] {
+        pendingSpace = false;
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+    };
+    if (!tree.document())
+        return text;
+    // Entries with a null node mark the end of a block element.
+    std::vector<std::pair<const GumboNode*, bool>> pending{{tree.document(), false}};
+    std::vector<bool> inPre{false};
+    while (!pending.empty()) {
+        auto [node, closing] = pending.back();
+        pending.pop_back();
+        if (closing) {
+            if (node->v.element.tag == GUMBO_TAG_PRE)
+                inPre.pop_back();
+            breakLine();
+            continue;
+        }
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+            node->type == GUMBO_NODE_CDATA) {
+            for (const char* c = node->v.text.text; *c; ++c) {
+                const unsigned char byte = static_cast<unsigned char>(*c);
+                if (inPre.back()) {
+                    text += *c;
+                } else if (std::isspace(byte)) {
+                    pendingSpace = true;
+                } else {
+                    if (pendingSpace && !text.empty() && text.back() != '\n')
+                        text += ' ';
+                    pendingSpace = false;
+                    text += *c;
+                }
+            }
+            continue;
+        }
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT) {
+            children = &node->v.document.children;
+        } else if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboTag tag = node->v.element.tag;
+            if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT ||
+                tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_TEXTAREA || tag == GUMBO_TAG_SELECT)
+                continue;
+            if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) {
+                pendingSpace = true;
+            }
+            if (isBlockTag(tag)) {
+                breakLine();
+                if (tag == GUMBO_TAG_PRE)
+                    inPre.push_back(true);
+                pending.push_back({node, true});
+            }
+            children = &node->v.element.children;
+        }
+        if (!children)
+            continue;
+        for (unsigned i = children->length; i > 0; --i)
+            pending.push_back({static_cast<const GumboNode*>(children->data[i - 1]), false});
+    }
+    breakLine();
+    while (!text.empty() && text.front() == '\n')
+        text.erase(0, 1);
+    return text;
+}
+
+} // namespace zeljs::tool

@@ -1,0 +1,84 @@
+// ScriptRunner.h: compiling and running page code within its budgets.
+//
+// Every piece of page code (an inline script, a src= file, a timer's text, an
+// event handler, a javascript: URL) runs through here. The engine does a
+// bounded amount of work per JS_Evaluate call and answers 1234 when it
+// suspends; the runner calls again until the run ends, counting suspensions
+// as steps. A run that needs more than its step budget is stopped and
+// reported, and once the whole page has used up its own budget (a multiple
+// of one run's) nothing more is run, so a page of a thousand endless scripts
+// still finishes.
+#pragma once
+
+#include "EventLog.h"
+#include "PageModel.h"
+#include "zeljs32.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zeljs::tool {
+
+// Where code came from, for every message about it.
+struct CodeOrigin {
+    std::string file; // the page or script file, as the user named it
+    SourcePlace place;
+};
+
+enum class RunOutcome {
+    Ended,          // the run ended; value holds the final value's text
+    SyntaxError,    // the code did not compile (reported)
+    RuntimeError,   // the run stopped with an error (reported)
+    OverBudget,     // stopped after the step budget (reported)
+    NotRun,         // the page budget was used up, or the engine refused
+};
+
+struct RunResult {
+    RunOutcome outcome = RunOutcome::NotRun;
+    int code = 0;           // JS_Evaluate's last answer
+    bool hasValue = false;  // the final value had a text (not null or undefined)
+    std::string value;
+
+    bool endedFalse() const { return outcome == RunOutcome::Ended && code == JS_RESULT_FALSE; }
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::ostream& diagnostics, EventLog& log, std::int64_t maxSteps);
+
+    // Compiles text as a script and runs it against the window.
+    RunResult runScript(JS_Value* window, const std::string& text, const CodeOrigin& origin);
+    // Runs a compiled handler with thisObject as `this` (the element).
+    RunResult runHandler(JS_Value* window, JS_Value* handler, JS_Value* thisObject, const CodeOrigin& origin);
+    // Compiles a handler's text; null after a syntax error (reported).
+    JS_Value* compileHandler(const std::string& text, JS_Value* window, const CodeOrigin& origin);
+
+    // Callback 6 lands here: the report is printed with the origin of the code
+    // being compiled or run.
+    void report(int code, const char* message);
+    // A problem of the host's own (an unreadable src= file, a bad
+    // interaction), printed like an error and counted as one.
+    void hostError(const CodeOrigin& origin, const std::string& message);
+
+    int errorCount() const { return m_errors; }
+    bool budgetExceeded() const { return m_overBudget; }
+    std::int64_t stepsUsed() const { return m_pageSteps; }
+
+private:
+    RunResult runContext(JS_Context* context, const CodeOrigin& origin);
+    std::string describe(const CodeOrigin& origin) const;
+
+    std::ostream& m_diagnostics;
+    EventLog& m_log;
+    std::int64_t m_maxSteps;
+    std::int64_t m_pageBudget;
+    std::int64_t m_pageSteps = 0;
+    bool m_pageBudgetReported = false;
+    bool m_overBudget = false;
+    int m_errors = 0;
+    std::vector<CodeOrigin> m_origins; // innermost last; runs may nest through callbacks
+};
+
+} // namespace zeljs::tool
