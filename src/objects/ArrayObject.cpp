@@ -12,10 +12,8 @@
 #include "values/StringValue.h"
 #include "values/UndefinedValue.h"
 
-#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace zeljs::objects {
@@ -30,9 +28,6 @@ constexpr int32_t kJoinId = 1096;
 constexpr int32_t kReverseId = 1097;
 constexpr int32_t kSortId = 1098;
 constexpr int32_t kLargestCount = INT32_MAX;
-
-// A 32-bit count in decimal, with its terminator.
-constexpr int kIndexNameSize = 12;
 
 // Texts of the element a sort compares against the others are copied here when
 // they are short, and to the heap otherwise.
@@ -221,8 +216,8 @@ ScriptValue* ArrayObject::appendElement(ScriptValue* value)
 {
     if (m_elementCount == kLargestCount)
         return nullptr;
-    char name[kIndexNameSize];
-    std::snprintf(name, sizeof name, "%" PRId32, m_elementCount);
+    char name[values::kDecimalTextSize];
+    values::writeDecimal(m_elementCount, name);
     ++m_elementCount;
     return defineProperty(name, value);
 }

@@ -14,8 +14,6 @@
 #include "values/StringValue.h"
 #include "values/ValueAssignment.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 namespace zeljs::objects {
@@ -31,7 +29,7 @@ constexpr int32_t kDateConstructorId = 2008;
 constexpr int32_t kFunctionConstructorId = 2009;
 
 // A decimal integer has at most 20 characters with its sign.
-constexpr int kKeyTextSize = 24;
+constexpr int kKeyTextSize = values::kDecimalTextSize;
 
 // The digits of an all-digit name as atol of the 32-bit runtime reads them:
 // saturated at the largest 32-bit long instead of overflowing. The empty name is 0.
@@ -55,7 +53,7 @@ const char* keyName(ScriptValue* key, char (&buffer)[kKeyTextSize])
         return nullptr;
     if (!key->isNumber())
         return key->toText();
-    std::snprintf(buffer, sizeof buffer, "%" PRId64, key->toInteger());
+    values::writeDecimal(key->toInteger(), buffer);
     return buffer;
 }
 

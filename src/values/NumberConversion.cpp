@@ -123,4 +123,24 @@ int isDigitString(const char* text) noexcept
     return 1;
 }
 
+int writeDecimal(int64_t value, char (&buffer)[kDecimalTextSize]) noexcept
+{
+    // Digits are produced from the unsigned magnitude so INT64_MIN needs no
+    // special case, right to left into a scratch area, then moved to the front.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[kDecimalTextSize];
+    int position = kDecimalTextSize;
+    do {
+        digits[--position] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int length = 0;
+    if (value < 0)
+        buffer[length++] = '-';
+    while (position < kDecimalTextSize)
+        buffer[length++] = digits[position++];
+    buffer[length] = '\0';
+    return length;
+}
+
 } // namespace zeljs::values

@@ -37,4 +37,12 @@ namespace zeljs::values {
 // included), 0 otherwise and for a null text.
 [[nodiscard]] int isDigitString(const char* text) noexcept;
 
+// The longest decimal text writeDecimal produces, terminator included.
+constexpr int kDecimalTextSize = 21;
+
+// Writes value in decimal ("-" and digits, as printf's %lld) with its terminator
+// into buffer and gives the text's length. Used on the hot paths where printf's
+// format parsing would dominate: index names and integral number texts.
+int writeDecimal(int64_t value, char (&buffer)[kDecimalTextSize]) noexcept;
+
 } // namespace zeljs::values

@@ -6,7 +6,9 @@
 #include "values/NumberConversion.h"
 #include "values/SharedValues.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace zeljs::values {
 
@@ -37,10 +39,20 @@ const char* NumberValue::toText()
 {
     char* buffer = engine().numberText;
     buffer[0] = '\0';
-    if (m_nanFlag)
+    // Fast path: an integral number of at most 16 digits prints under %.16g as
+    // its plain decimal digits; negative zero keeps its sign through printf.
+    constexpr double kExactDigitsLimit = 1e16;
+    if (m_nanFlag) {
         std::snprintf(buffer, kNumberTextSize, "NaN");
-    else
+    } else if (m_number > -kExactDigitsLimit && m_number < kExactDigitsLimit &&
+               m_number == static_cast<double>(static_cast<int64_t>(m_number)) &&
+               !(m_number == 0.0 && std::signbit(m_number))) {
+        char digits[kDecimalTextSize];
+        const int length = writeDecimal(static_cast<int64_t>(m_number), digits);
+        std::memcpy(buffer, digits, static_cast<std::size_t>(length) + 1);
+    } else {
         std::snprintf(buffer, kNumberTextSize, "%.16g", m_number);
+    }
     return buffer;
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace zeljs::values {
@@ -134,6 +137,18 @@ TEST(NumberConversion, IsDigitString)
     EXPECT_EQ(isDigitString(" 1"), 0);
     EXPECT_EQ(isDigitString("\xb2"), 0); // a superscript two in Latin-1 is no digit
     EXPECT_EQ(isDigitString(nullptr), 0);
+}
+
+TEST(NumberConversion, WriteDecimalMatchesPrintf)
+{
+    const int64_t values[] = {0, 7, -7, 10, 1234567890, -9999999999999999, INT64_MAX, INT64_MIN};
+    for (int64_t value : values) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%" PRId64, value);
+        char written[kDecimalTextSize];
+        EXPECT_EQ(writeDecimal(value, written), static_cast<int>(std::strlen(expected)));
+        EXPECT_STREQ(written, expected);
+    }
 }
 
 } // namespace zeljs::values

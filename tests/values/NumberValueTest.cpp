@@ -117,6 +117,11 @@ TEST_F(NumberValueTest, TextsShareOneBuffer)
     EXPECT_STREQ(nan->toText(), "NaN");
     EXPECT_STREQ(hold(NumberValue::create(1e21))->toText(), "1e+21");
     EXPECT_STREQ(hold(NumberValue::create(-2.5))->toText(), "-2.5");
+    // Integral numbers take a shortcut that must print exactly as %.16g does.
+    EXPECT_STREQ(hold(NumberValue::create(-0.0))->toText(), "-0");
+    EXPECT_STREQ(hold(NumberValue::create(-42.0))->toText(), "-42");
+    EXPECT_STREQ(hold(NumberValue::create(9999999999999998.0))->toText(), "9999999999999998");
+    EXPECT_STREQ(hold(NumberValue::create(1e16))->toText(), "1e+16");
     EXPECT_STREQ(hold(NumberValue::create(123456789012345678.0))->toText(), "1.234567890123457e+17");
 }
 
