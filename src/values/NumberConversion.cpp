@@ -101,7 +101,19 @@ double numberFromLiteral(const char* text, int kind) noexcept
     if (!text)
         return 0.0;
     switch (kind) {
-    case frontend::DecimalNumber:
+    case frontend::DecimalNumber: {
+        // Fast path: a literal of up to 15 digits is an integer that a double
+        // holds exactly, which is what atof32 would read; loops evaluate their
+        // literals on every pass.
+        constexpr int kExactDigits = 15;
+        uint64_t value = 0;
+        int digits = 0;
+        for (; digits <= kExactDigits && isDigitByte(text[digits]); ++digits)
+            value = value * 10 + static_cast<uint64_t>(text[digits] - '0');
+        if (digits > 0 && digits <= kExactDigits && text[digits] == '\0')
+            return static_cast<double>(value);
+        return atof32(text);
+    }
     case frontend::FloatNumber:
         return atof32(text);
     case frontend::OctalNumber:
