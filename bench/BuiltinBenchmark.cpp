@@ -26,23 +26,26 @@ constexpr const char* kTenMegabytes = "s = 'abcdefghi,'; for (i = 0; i < 20; i++
 constexpr int64_t kTenMegabyteBytes = 10485760;
 
 // n texts in a scrambled order with many equal texts ("k" followed by i * 7919
-// modulo n / 4), rebuilt by every run so that each sort starts from the same order.
-#define SORT_WORKLOAD(n)                                                                                          \
-    "a = new Array(); for (i = 0; i < " #n "; i++) a[i] = 'k' + (i * 7919) % (" #n " / 4); a.sort(); a[0] + a[" #n \
-    " - 1]"
+// modulo n / 4), rebuilt by every run so that each sort starts from the same
+// order. The result is the start and the end of the sorted list joined (names
+// stay with their values, so only the list order shows the sort; join puts the
+// separator after every text, the last one included).
+#define SORT_WORKLOAD(n)                                                                                      \
+    "a = new Array(); for (i = 0; i < " #n "; i++) a[i] = 'k' + (i * 7919) % (" #n " / 4); a.sort();" \
+    "b = a.join(' '); b.substring(0, 3) + b.substring(b.length - 6, b.length)"
 
 const Workload kWorkloads[] = {
     {"Append/PlusAssign200000", "", "s = ''; for (i = 0; i < 200000; i++) s += 'x'; s.length", "200000", 200000, 0},
     {"Append/DoubleTo8MB", "", "s = 'x'; for (i = 0; i < 23; i++) s += s; s.length", "8388608", 8388608, 0},
-    {"Sort/Texts1000", "", SORT_WORKLOAD(1000), "k0k99", 0, 0},
-    {"Sort/Texts10000", "", SORT_WORKLOAD(10000), "k0k999", 0, 0},
-    {"Sort/Texts100000", "", SORT_WORKLOAD(100000), "k0k9999", 0, 1},
+    {"Sort/Texts1000", "", SORT_WORKLOAD(1000), "k0 9 k99 ", 0, 0},
+    {"Sort/Texts10000", "", SORT_WORKLOAD(10000), "k0  k999 ", 0, 0},
+    {"Sort/Texts100000", "", SORT_WORKLOAD(100000), "k0 k9999 ", 0, 1},
     {"TenMegabytes/IndexOfAbsent", kTenMegabytes, "s.indexOf('@')", "-1", kTenMegabyteBytes, 0},
-    {"TenMegabytes/LastIndexOfFirst", kTenMegabytes, "s.lastIndexOf('abcdefghi,abcdefghi,a')", "10485740",
+    {"TenMegabytes/LastIndexOfFirst", kTenMegabytes, "s.lastIndexOf('abcdefghi,abcdefghi,a')", "10485730",
      kTenMegabyteBytes, 0},
     {"TenMegabytes/SplitAbsent", kTenMegabytes, "s.split('@').length", "1", kTenMegabyteBytes, 0},
     {"TenMegabytes/SplitMillion", kTenMegabytes, "s.split(',').length", "1048577", kTenMegabyteBytes, 0},
-    {"TenMegabytes/Escape", kTenMegabytes, "escape(s).length", "16777216", kTenMegabyteBytes, 0},
+    {"TenMegabytes/Escape", kTenMegabytes, "escape(s).length", "12582912", kTenMegabyteBytes, 0},
     {"TenMegabytes/ToUpperCase", kTenMegabytes, "s.toUpperCase().length", "10485760", kTenMegabyteBytes, 0},
 };
 

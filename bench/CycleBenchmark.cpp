@@ -24,12 +24,14 @@ public:
 
 void collectorOn(bool on) { zeljs::engine().cycleCollectorEnabled = on; }
 
-// A page of 10,000 objects, each holding itself and the array that holds them
-// all, plus the functions declared on the window: every one is in a cycle.
+// A page of 10,000 objects in a chain from the window, each holding itself
+// and the window, plus the function declared on the window: every one is in a
+// cycle. (A chain rather than an array: filling an array of 10,000 by index
+// searches its list at every store, which would make the set-up dominate.)
 constexpr int64_t kPageObjects = 10000;
-const char* const kCyclePage = "function item(n) { this.n = n; this.self = this; this.page = a }"
-                               "function count() { return a.length }"
-                               "a = new Array(); for (i = 0; i < 10000; i++) a[i] = new item(i); count()";
+const char* const kCyclePage = "function item(n, next) {"
+                               " this.n = n; this.next = next; this.self = this; this.page = window }"
+                               " p = 0; for (i = 0; i < 10000; i++) p = new item(i, p); p.n";
 
 // A run that builds no cycle: objects made and dropped in a loop, and numbers.
 const char* const kAcyclicRun = "s = 0; for (i = 0; i < 20000; i++) { p = new Object(); p.x = i; s = s + p.x } s";
@@ -90,15 +92,15 @@ void BM_ScanLivePageOfCycles(benchmark::State& state)
     JS_DeleteScript(pageScript);
     JS_Script* script = nullptr;
     // Touches the whole page so that its members become candidates again.
-    const char* touch = "for (i = 0; i < 10000; i++) { o = a[i]; o = 0 } 1";
+    const char* touch = "o = p; while (o) o = o.next; 1";
     for (auto _ : state) {
         state.PauseTiming();
         JS_Context* context = run(window, touch, &script, state);
-        JS_DeleteScript(script);
         const int32_t candidates = zeljs::engine().cycleCandidateCount;
         state.ResumeTiming();
         JS_DeleteEvalContext(context);
         state.PauseTiming();
+        JS_DeleteScript(script);
         state.counters["candidates"] = candidates;
         state.ResumeTiming();
     }

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Builds the engine and the zeljs tool, then checks a script with it: the
-# bundled examples/hello.js, or the files given as arguments.
-#   ./scripts/run-example.sh [FILE...]
+# Builds the engine and the zeljs tool, then runs a bundled example page
+# through it: examples/calendar.html (a calendar written with document.write),
+# or whatever zeljs arguments are given instead, for example
+#   ./scripts/run-example.sh --text examples/sniffer.html
+#   ./scripts/run-example.sh --log --quiet --time 500 examples/scroller.html
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ZELJS_EXAMPLE_BUILD_DIR:-$repo/build-example}
 
-"$repo/scripts/install-packages.sh" cmake ninja-build g++
+"$repo/scripts/install-packages.sh" cmake ninja-build g++ pkg-config libgumbo-dev libcli11-dev libedit-dev
 cmake -S "$repo" -B "$build" -G Ninja --log-level=WARNING \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELJS_BUILD_TESTS=OFF
 cmake --build "$build" --target zeljs -j "$(nproc)"
 
 if [ $# -eq 0 ]; then
     cd "$repo"
-    set -- examples/hello.js
+    set -- examples/calendar.html
 fi
-status=0
-for file in "$@"; do
-    "$build/tools/zeljs" check "$file" || status=$?
-done
-exit "$status"
+exec "$build/tools/zeljs" "$@"

@@ -174,7 +174,7 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     };
     auto* clickOption = addInteraction("--click", clicks, "Click the element EXPR names", "EXPR");
     auto* changeOption =
-        addInteraction("--change", changes, "Set its value to VALUE and run onchange", "EXPR=VALUE");
+        addInteraction("--change", changes, "Give the element EXPR names VALUE, run onchange", "EXPR=VALUE");
     auto* submitOption = addInteraction("--submit", submits, "Submit the form EXPR names", "EXPR");
     auto* mouseOverOption = addInteraction("--mouseover", mouseOvers, "Move the mouse over EXPR", "EXPR");
     auto* mouseOutOption = addInteraction("--mouseout", mouseOuts, "Move the mouse off EXPR", "EXPR");
@@ -191,7 +191,8 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     const std::string navigatorGroup = "Navigator (what navigator tells the page)";
     NavigatorIdentity& identity = page.navigator;
     auto addIdentity = [&](const char* name, std::string& field, const char* what) {
-        pageOnly.push_back(app.add_option(name, field, what)->option_text("TEXT")->group(navigatorGroup));
+        const std::string description = std::string(what) + " (default \"" + field + "\")";
+        pageOnly.push_back(app.add_option(name, field, description)->option_text("TEXT")->group(navigatorGroup));
     };
     addIdentity("--app-code-name", identity.appCodeName, "navigator.appCodeName");
     addIdentity("--app-name", identity.appName, "navigator.appName");
@@ -208,8 +209,7 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     mimeTypeOption->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->expected(1)->allow_extra_args(false);
     pageOnly.push_back(mimeTypeOption);
 
-    CLI::App* check = app.add_subcommand("check", "Compile FILE (\"-\" for standard input) without running it and "
-                                                  "print \"FILE: parsed\", or the syntax error");
+    CLI::App* check = app.add_subcommand("check", "Compile FILE without running it (\"-\": standard input)");
     std::string checkPath;
     check->add_option("FILE", checkPath, "The script to compile")->required();
 

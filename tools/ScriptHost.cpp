@@ -215,7 +215,11 @@ int runScriptStream(std::istream& in, const std::string& name, bool runIt, std::
                     std::ostream& diagnostics)
 {
     ScriptHost host(maxSteps, diagnostics);
-    JS_Script* script = host.ready() ? JS_CreateScript(0) : nullptr;
+    if (!host.ready()) {
+        diagnostics << "zeljs: the engine could not make a window (out of memory)\n";
+        return kExitUsage;
+    }
+    JS_Script* script = JS_CreateScript(0);
     if (!script) {
         diagnostics << name << ": the engine could not create a script (out of memory)\n";
         return kExitUsage;

@@ -120,6 +120,11 @@ elseif(CASE STREQUAL "MissingFileIsAnInputError")
         expect("stdout [${arguments}]" "${out}" "")
         expect_contains("stderr [${arguments}]" "${err}" "no-such-script.js: cannot open")
     endforeach()
+    # A page goes to the page runner (or, in a build without one, is refused).
+    run_tool(${WORK_DIR}/no-such-page.html)
+    expect("page status" "${status}" 2)
+    expect("page stdout" "${out}" "")
+    expect_contains("page stderr" "${err}" "no-such-page.html: ")
 
 elseif(CASE STREQUAL "ScriptPrintsItsFinalValue")
     # Each row: the script | what zeljs -e prints. Null and undefined have no
@@ -195,32 +200,41 @@ elseif(CASE STREQUAL "EndlessScriptRunsOutOfSteps")
     expect("bounded stdout" "${out}" "20000\n")
 
 elseif(CASE STREQUAL "BinaryGarbageIsReported")
+    # 64 KB of random bytes, NUL and Ctrl-Z among them, from a file and from
+    # standard input (read as bytes on every system).
     set(garbage ${SOURCE_DIR}/tools/testdata/garbage.bin)
-    foreach(mode IN ITEMS check run)
+    foreach(mode IN ITEMS check run stdin)
+        set(name ${garbage})
         if(mode STREQUAL "check")
             run_tool(check ${garbage})
-        else()
+        elseif(mode STREQUAL "run")
             run_tool(${garbage})
+        else()
+            set(input ${garbage})
+            set(name "-")
+            run_tool(-)
         endif()
         expect("${mode} status" "${status}" 1)
         expect("${mode} stdout" "${out}" "")
-        expect_contains("${mode} stderr" "${err}" "${garbage}: syntax error:\n")
+        expect_contains("${mode} stderr" "${err}" "${name}: syntax error:\n")
     endforeach()
 
 elseif(CASE STREQUAL "HugeScriptFinishes")
-    # 50 MB of script: a block of assignments repeated, and one comment and one
-    # string literal of several megabytes each, which stay unconsumed across
-    # hundreds of pieces and must not make loading quadratic.
+    # 50 MB of script: blocks of assignments (about 15 MB in all, whose syntax
+    # tree the engine holds at once) between comments of 3.5 MB, and a string
+    # literal of 4 MB. Comments and string stay unconsumed across hundreds of
+    # pieces each and must not make loading quadratic.
     string(REPEAT "count = count + 1@ " 10 line)
     string(REPEAT "${line}\n" 1000 block)
     string(REPLACE "@" ";" block "${block}")
     string(REPEAT "${block}" 8 block)
+    string(REPEAT "x" 3500000 comment)
+    string(REPEAT "y" 4000000 long)
     set(huge ${WORK_DIR}/huge-script.js)
-    string(REPEAT "x" 4000000 long)
-    file(WRITE ${huge} "var count = 0;\n/* ${long} */\nvar text = '${long}';\n")
+    file(WRITE ${huge} "var count = 0;\nvar text = '${long}';\n")
     file(SIZE ${huge} size)
     while(size LESS 52428800)
-        file(APPEND ${huge} "${block}")
+        file(APPEND ${huge} "${block}/* ${comment} */\n")
         file(SIZE ${huge} size)
     endwhile()
     file(APPEND ${huge} "count + text.length\n")
@@ -228,9 +242,8 @@ elseif(CASE STREQUAL "HugeScriptFinishes")
     file(REMOVE ${huge})
     expect("status" "${status}" 0)
     expect("stderr" "${err}" "")
-    if(NOT out MATCHES "^[0-9]+\n$")
-        message(FATAL_ERROR "stdout: [${out}]")
-    endif()
+    # 10 blocks of 80000 statements, and the 4000000 bytes of the string.
+    expect("stdout" "${out}" "4800000\n")
 
 elseif(CASE STREQUAL "PromptRunsEachCompleteStatement")
     # -i reads lines without a terminal: each statement runs once its lines
@@ -291,7 +304,7 @@ elseif(CASE STREQUAL "WrongArgumentsPrintUsage")
     # Each row is one command line ("," separates arguments).
     foreach(row IN ITEMS "check" "check,a.js,b.js" "--bogus" "-e" "-e,1,a.js" "-i,a.js"
             "--max-steps,-1,-e,1" "--max-steps,many,-e,1" "--click,x,a.js" "--text,-e,1"
-            "--confirm,maybe,page.html")
+            "--confirm,maybe,page.html" "--mime-type,audio/x-wav,page.html" "--change,novalue,page.html")
         string(REPLACE "," ";" arguments "${row}")
         run_tool(${arguments})
         expect("status for [${row}]" "${status}" 2)

@@ -15,10 +15,16 @@
 #include "ScriptHost.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -27,8 +33,14 @@ using namespace zeljs::tool;
 // Runs (or, for check, compiles) the script in the file, "-" being standard input.
 int runScriptFile(const std::string& path, bool runIt, std::int64_t maxSteps)
 {
-    if (path == "-")
+    if (path == "-") {
+#if defined(_WIN32)
+        // Script text is bytes: no line-end translation, and no end of the
+        // input at a Ctrl-Z byte as in the C runtime's text mode.
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
         return runScriptStream(std::cin, path, runIt, maxSteps, std::cout, std::cerr);
+    }
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file) {
         std::cerr << "zeljs: " << path << ": cannot open: " << std::strerror(errno) << "\n";

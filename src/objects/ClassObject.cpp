@@ -23,8 +23,10 @@ ScriptValue* ClassObject::getProperty(const char* name)
     if (nameId >= 0) {
         if (ScriptValue* builtin = getBuiltinProperty(nameId))
             return builtin;
+        // A name the class serves never reads a stored property left by an
+        // assignment the class refused; the class's own last resort still runs.
         if (ownsName(nameId))
-            return nullptr;
+            return getFallbackProperty(name, nameId);
     }
     if (ScriptValue* found = ObjectValue::getProperty(name))
         return found;

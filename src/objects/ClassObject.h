@@ -34,8 +34,9 @@ public:
 
 protected:
     // Whether nameId is the class's own even when getBuiltinProperty has no
-    // value for it: a read then answers nothing, and a stored property of that
-    // name (left by an assignment the class did not take) stays invisible.
+    // value for it: a read then goes straight to getFallbackProperty, so a
+    // stored property of that name (left by an assignment the class did not
+    // take) stays invisible.
     virtual bool ownsName(int) { return false; }
 };
 

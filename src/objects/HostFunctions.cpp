@@ -100,7 +100,7 @@ HostObject* asHostObject(ScriptValue* value)
     return value && value->isHostObject() ? static_cast<HostObject*>(value) : nullptr;
 }
 
-// The host object value is when it is of classCode, else null. Each of these
+// The value as a host object of classCode, or null. Each of these
 // codes is answered by one host class only.
 HostObject* hostObjectOfClass(ScriptValue* value, int32_t classCode)
 {

@@ -240,15 +240,16 @@ TEST_F(CycleTest, NothingIsCollectedWhileARunIsUnderWay)
     JS_Value* window = JS_CreateObject(0, 1, nullptr);
     JS_Value* other = JS_CreateObject(0, 2, nullptr);
     JS_Script* otherScript = nullptr;
-    JS_Context* otherContext = runScript(host, other, "function g() { return 2 } q = new Object(); q.q = q", &otherScript);
+    JS_Context* otherContext =
+        runScript(host, other, "function g() { return 2 } q = new Object(); q.q = q", &otherScript);
     JS_DeleteScript(otherScript);
     JS_DeleteObject(other);
-    const int32_t holdersBeforeRun = usage().holders;
-    int32_t holdersInCallback = -1;
+    int32_t freedInCallback = -1;
     host.onCallHost = [&](const zeljs::testing::HostCall&, JS_Word*, JS_Word*) -> JS_Word {
+        const int32_t holders = usage().holders;
         JS_DeleteObject(window);
         JS_DeleteEvalContext(otherContext);
-        holdersInCallback = usage().holders;
+        freedInCallback = holders - usage().holders;
         return 0;
     };
     int code = 0;
@@ -259,10 +260,36 @@ TEST_F(CycleTest, NothingIsCollectedWhileARunIsUnderWay)
     EXPECT_EQ(JS_Evaluate(context, &text), JS_RESULT_OTHER);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "5");
-    EXPECT_GE(holdersInCallback, holdersBeforeRun); // the other page was not collected inside the run
+    EXPECT_EQ(freedInCallback, 0); // the other page waits until the run has returned
     host.onCallHost = nullptr;
     JS_DeleteScript(script);
     JS_DeleteEvalContext(context);
+    EXPECT_EQ(usage().holders, before.holders);
+}
+
+// Outside any run, too: a host that gives references back from inside one of
+// its callbacks (here the report of a syntax error while a script loads)
+// finds them collected only once the engine has returned to it.
+TEST_F(CycleTest, NothingIsCollectedInsideAHostCallback)
+{
+    const Usage before = usage();
+    JS_Value* window = JS_CreateObject(0, 1, nullptr);
+    JS_Script* script = nullptr;
+    JS_Context* context = runScript(host, window, "function f() { return 1 } o = new Object(); o.o = o", &script);
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+    int32_t freedInCallback = -1;
+    host.onReport = [&](const zeljs::testing::ErrorReport&) {
+        const int32_t holders = usage().holders;
+        JS_DeleteObject(window);
+        freedInCallback = holders - usage().holders;
+    };
+    int code = 0;
+    JS_Script* broken = host.load("y = ) + 2", &code);
+    EXPECT_EQ(code, JS_RESULT_SYNTAX_ERROR);
+    EXPECT_EQ(freedInCallback, 0);
+    host.onReport = nullptr;
+    JS_DeleteScript(broken);
     EXPECT_EQ(usage().holders, before.holders);
 }
 

@@ -453,6 +453,30 @@ TEST(HostFunctionsWithFewCallbacks, AbsentCallbacksGiveNullsAndInvisibleProperti
     JS_Destroy();
 }
 
+// Without callback 4 (which hosts must give, but may not) the browser
+// methods have no value and Image makes nothing.
+TEST(HostFunctionsWithFewCallbacks, NoCallHostCallbackGivesNoValues)
+{
+    JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    JS_Value* window = JS_CreateObject(0, 1, nullptr);
+    const char source[] = "r = typeof alert('x') + typeof confirm('?') + typeof prompt('?') + typeof setTimeout('x', 1);"
+                          "Image(); new Image(); r + closed";
+    JS_Script* script = JS_CreateScript(0);
+    const char* cursor = source;
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source + sizeof source - 1, 0), JS_RESULT_COMPLETE);
+    JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    const char* text = nullptr;
+    int code = JS_RESULT_BUSY;
+    while (code == JS_RESULT_BUSY)
+        code = JS_Evaluate(context, &text);
+    EXPECT_EQ(code, JS_RESULT_OTHER);
+    EXPECT_STREQ(text, "undefinedundefinedundefinedundefinedtrue");
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+    JS_DeleteObject(window);
+    JS_Destroy();
+}
+
 // Hosts that answer what they should not: callback 1 a null text as a
 // string, callback 2 and callback 3 nothing, and prompt's callback 4 leaving
 // the first out-word as it found it.

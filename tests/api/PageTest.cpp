@@ -357,6 +357,9 @@ TEST(PageTeardown, ReferencesGoInAnyOrder)
         ASSERT_NE(JS_AddObjectIdx(objects[Document], kForms, 0, 0, 0, objects[Form]), nullptr);
         ASSERT_NE(JS_AddObjectIdx(objects[Form], kElements, 0, 0, 0, objects[Field]), nullptr);
         ASSERT_NE(JS_AddObjectIdx(objects[Document], kImages, 0, 0, 0, objects[Image]), nullptr);
+        // The form and the field stay alive while a collection holds them.
+        JS_Value* const form = objects[Form];
+        JS_Value* const field = objects[Field];
         host.answerText(3, kOwnName, "f");
         host.answerText(4, kOwnName, "x");
         const char source[] = "pic = document.images[0]; keep = document.f.x; keep.value = 'kept'; 1";
@@ -384,18 +387,14 @@ TEST(PageTeardown, ReferencesGoInAnyOrder)
                 EXPECT_EQ(JS_Evaluate(context, &text), objects[Document] ? JS_RESULT_OTHER : JS_RESULT_RUNTIME_ERROR);
             }
             if (objects[Document]) {
-                EXPECT_EQ(JS_GetObjectByName(JS_GetObjectByName(objects[Document], "forms"), "0"),
-                          objects[Form] ? objects[Form] : JS_GetObjectByName(JS_GetObjectByName(objects[Document],
-                                                                                                "forms"), "0"));
-                EXPECT_NE(JS_GetObjectByName(objects[Document], "f"), nullptr);
+                EXPECT_EQ(JS_GetObjectByName(JS_GetObjectByName(objects[Document], "forms"), "0"), form);
+                EXPECT_EQ(JS_GetObjectByName(objects[Document], "f"), form);
             }
             if (objects[Window]) {
-                EXPECT_NE(JS_GetObjectByName(objects[Window], "keep"), nullptr);
+                EXPECT_EQ(JS_GetObjectByName(objects[Window], "keep"), field);
             }
             if (objects[Form]) {
-                EXPECT_EQ(JS_GetObjectByName(objects[Form], "x"), objects[Field] ? objects[Field]
-                                                                                : JS_GetObjectByName(objects[Form], "x"));
-                EXPECT_NE(JS_GetObjectByName(objects[Form], "x"), nullptr);
+                EXPECT_EQ(JS_GetObjectByName(objects[Form], "x"), field);
             }
         }
     } while (std::next_permutation(order.begin(), order.end()));

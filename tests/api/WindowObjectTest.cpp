@@ -91,13 +91,13 @@ TEST_F(WindowObject, ClosedAsksTheHostWithQuery500)
 TEST_F(WindowObject, UnknownNamesLookInTheDocumentAndFrames)
 {
     EXPECT_EQ(JS_GetObjectByName(window, "myForm"), nullptr);
-    // The document is asked once: a name the window serves is the window's
-    // alone, so a missing document goes neither to own properties nor to the
-    // frames. Then the outer lookup tries the frames.
+    // The document is asked once: a name the window serves never reaches its
+    // own properties, so the missing document goes on to the window's last
+    // resort, the frames, before the outer lookup tries the frames too.
     std::vector<int> ids;
     for (const auto& read : host.objectReads)
         ids.push_back(read.nameId);
-    EXPECT_EQ(ids, (std::vector<int>{kDocument, kFrames}));
+    EXPECT_EQ(ids, (std::vector<int>{kDocument, kFrames, kFrames}));
 }
 
 TEST_F(WindowObject, FramesThatLeadBackToTheWindowEndAsAMiss)

@@ -3,13 +3,15 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zeljs::interp::testing {
 namespace {
 
 constexpr int kTrue = JS_RESULT_TRUE;
-constexpr int kFalse = JS_RESULT_FALSE;
 constexpr int kOther = JS_RESULT_OTHER;
 
 // POSIX zone strings that need no zone database: UTC, eight hours west with US
@@ -31,6 +33,43 @@ void setZoneVariable(const char* zone)
     tzset();
 #endif
 }
+
+// The C runtime's name of standard time in the zone set last. Runtimes differ
+// in how much of a name they keep (wine's keeps two letters).
+std::string runtimeZoneName()
+{
+#if defined(_WIN32)
+    return _tzname[0];
+#else
+    return tzname[0];
+#endif
+}
+
+// Whether the C runtime applies daylight saving to noon UTC on 15 June 2040 in
+// the zone set last. Windows runtimes take the rules for a TZ variable from the
+// system's settings, or apply none.
+bool runtimeKeepsSummerTime()
+{
+    std::tm fields{};
+#if defined(_WIN32)
+    const __time64_t time = 2223374400;
+    if (_localtime64_s(&fields, &time) != 0)
+        return false;
+#else
+    const std::time_t time = 2223374400;
+    if (!localtime_r(&time, &fields))
+        return false;
+#endif
+    return fields.tm_isdst > 0;
+}
+
+// The Windows runtime converts no time before 1970, in UTC or in local time;
+// the methods then give their failure results.
+#if defined(_WIN32)
+constexpr bool kRefusesTimesBeforeTheEpoch = true;
+#else
+constexpr bool kRefusesTimesBeforeTheEpoch = false;
+#endif
 
 // Every test chooses its zone; the machine's own setting comes back afterwards.
 class DateTest : public InterpreterTest {
@@ -133,11 +172,6 @@ TEST_F(DateTest, LocalTimeFollowsTheZoneWestOfUtc)
          "d = new Date(0); '' + d.getYear() + '/' + d.getMonth() + '/' + d.getDate() + ' ' + d.getHours()", kOther,
          "1969/11/31 16", nullptr},
         {"components are local standard time", "(new Date(1998, 0, 1)).getTime()", kOther, "883641600000", nullptr},
-        {"a summer time reads daylight saving time", "(new Date(2223374400000)).getHours()", kOther, "5", nullptr},
-        // Components are read with the daylight-saving flag cleared, so a
-        // summer date's noon is taken as standard time and reads 13:00.
-        {"summer components are taken as standard time", "(new Date(2040, 5, 15, 12, 0, 0)).getHours()", kOther, "13",
-         nullptr},
         {"the zone offset is in minutes west", "(new Date(0)).getTimezoneOffset()", kOther, "480", nullptr},
         {"the zone offset ignores daylight saving", "(new Date(2040, 6, 1)).getTimezoneOffset()", kOther, "480",
          nullptr},
@@ -228,16 +262,30 @@ TEST_F(DateTest, SettersChangeOneLocalField)
     });
 }
 
-// localtime's daylight-saving flag stays in the fields a setter hands to
-// mktime, so changing the minutes of a summer time keeps its hour.
-TEST_F(DateTest, SettersKeepTheDaylightSavingFlag)
+TEST_F(DateTest, SummerTimeFollowsDaylightSaving)
 {
     useZone(kPacific);
+    if (!runtimeKeepsSummerTime())
+        GTEST_SKIP() << "the C runtime applies no daylight saving to " << kPacific;
     checkRows({
-        {"summer", "d = new Date(2223374400000); d.setMinutes(30); d.getTime()", kOther, "2223376200000", nullptr},
-        {"summer hours", "d = new Date(2223374400000); d.setSeconds(1); d.getHours()", kOther, "5", nullptr},
-        {"winter", "d = new Date(1998, 0, 1); d.setHours(9); d.getTime()", kOther, "883674000000", nullptr},
+        {"a summer time reads daylight saving time", "(new Date(2223374400000)).getHours()", kOther, "5", nullptr},
+        // Components are read with the daylight-saving flag cleared, so a
+        // summer date's noon is taken as standard time and reads 13:00.
+        {"summer components are taken as standard time", "(new Date(2040, 5, 15, 12, 0, 0)).getHours()", kOther, "13",
+         nullptr},
+        // localtime's daylight-saving flag stays in the fields a setter hands
+        // to mktime, so changing the minutes of a summer time keeps its hour.
+        {"a setter keeps the flag", "d = new Date(2223374400000); d.setMinutes(30); d.getTime()", kOther,
+         "2223376200000", nullptr},
+        {"and the hour", "d = new Date(2223374400000); d.setSeconds(1); d.getHours()", kOther, "5", nullptr},
+        {"the text keeps the standard label", "'' + new Date(2223374400000)", kOther,
+         ("Fri Jun 15 05:00:00 GMT-0800 (" + runtimeZoneName() + ") 2040").c_str(), nullptr},
+        {"a winter setter", "d = new Date(1998, 0, 1); d.setHours(9); d.getTime()", kOther, "883674000000", nullptr},
     });
+#if !defined(_WIN32)
+    checkRows({{"the locale text shows daylight saving time", "(new Date(2223374400000)).toLocaleString()", kOther,
+                "06/15/40 05:00:00", nullptr}});
+#endif
 }
 
 TEST_F(DateTest, ParseReadsTheDateForms)
@@ -296,7 +344,6 @@ TEST_F(DateTest, UtcReadsComponentsAsUniversalTime)
 {
     checkRowsInZones({kUtc, kPacific, kEastern},
                      {
-                         {"the epoch", "Date.UTC(70, 0, 1)", kOther, "0", nullptr},
                          {"a full year", "Date.UTC(1998, 0, 1)", kOther, "883612800000", nullptr},
                          {"four components", "Date.UTC(1998, 0, 1, 10)", kOther, "883648800000", nullptr},
                          {"2040, in summer", "Date.UTC(2040, 5, 15, 12, 0, 0)", kOther, "2223374400000", nullptr},
@@ -304,6 +351,7 @@ TEST_F(DateTest, UtcReadsComponentsAsUniversalTime)
                          {"a new Date of the result reads back",
                           "(new Date(Date.UTC(2040, 5, 15, 12, 0, 0))).toGMTString() != ''", kTrue, "true", nullptr},
                      });
+    checkRowsInZones({kUtc, kPacific}, {{"the epoch", "Date.UTC(70, 0, 1)", kOther, "0", nullptr}});
     const std::vector<Row> wrongCounts = {
         {"two components", "Date.UTC(1998, 0)", kOther, nullptr, nullptr},
         {"no components", "Date.UTC()", kOther, nullptr, nullptr},
@@ -321,27 +369,36 @@ TEST_F(DateTest, UtcReadsComponentsAsUniversalTime)
     }
 }
 
+// The label shows standard time's offset east of UTC and the runtime's name
+// of standard time, in summer as in winter (see SummerTimeFollowsDaylightSaving).
 TEST_F(DateTest, LocalTextShowsTheStandardZone)
 {
     useZone(kUtc);
+    const std::string utcName = runtimeZoneName();
     checkRows({
-        {"the epoch", "new Date(0)", kOther, "Thu Jan 1 00:00:00 GMT-0000 (UTC) 1970", nullptr},
-        {"a date in 2040", "new Date(2040, 5, 15, 12, 0, 0)", kOther, "Fri Jun 15 12:00:00 GMT-0000 (UTC) 2040",
-         nullptr},
-        {"a date in 2100", "new Date(2100, 2, 1, 8, 5, 9)", kOther, "Mon Mar 1 08:05:09 GMT-0000 (UTC) 2100", nullptr},
-        {"joined to a string", "'at ' + new Date(0)", kOther, "at Thu Jan 1 00:00:00 GMT-0000 (UTC) 1970", nullptr},
+        {"the epoch", "new Date(0)", kOther, ("Thu Jan 1 00:00:00 GMT-0000 (" + utcName + ") 1970").c_str(), nullptr},
+        {"a date in 2040", "new Date(2040, 5, 15, 12, 0, 0)", kOther,
+         ("Fri Jun 15 12:00:00 GMT-0000 (" + utcName + ") 2040").c_str(), nullptr},
+        {"a date in 2100", "new Date(2100, 2, 1, 8, 5, 9)", kOther,
+         ("Mon Mar 1 08:05:09 GMT-0000 (" + utcName + ") 2100").c_str(), nullptr},
+        {"joined to a string", "'at ' + new Date(0)", kOther,
+         ("at Thu Jan 1 00:00:00 GMT-0000 (" + utcName + ") 1970").c_str(), nullptr},
         {"a time the calendar refuses prints its number", "new Date(1e300)", kOther, "1e+300", nullptr},
     });
     useZone(kEastern);
-    checkRows({{"east of UTC", "new Date(0)", kOther, "Thu Jan 1 02:00:00 GMT+0200 (EET) 1970", nullptr}});
+    checkRows({{"east of UTC", "new Date(0)", kOther,
+                ("Thu Jan 1 02:00:00 GMT+0200 (" + runtimeZoneName() + ") 1970").c_str(), nullptr}});
     useZone("IST-5:30");
-    checkRows({{"half an hour", "new Date(0)", kOther, "Thu Jan 1 05:30:00 GMT+0530 (IST) 1970", nullptr}});
+    checkRows({{"half an hour", "new Date(0)", kOther,
+                ("Thu Jan 1 05:30:00 GMT+0530 (" + runtimeZoneName() + ") 1970").c_str(), nullptr}});
     useZone(kPacific);
-    checkRows({
-        {"west of UTC", "new Date(1998, 0, 1, 10, 30, 15)", kOther, "Thu Jan 1 10:30:15 GMT-0800 (PST) 1998", nullptr},
-        {"summer keeps the standard label", "new Date(2223374400000)", kOther,
-         "Fri Jun 15 05:00:00 GMT-0800 (PST) 2040", nullptr},
-    });
+    checkRows({{"west of UTC", "new Date(1998, 0, 1, 10, 30, 15)", kOther,
+                ("Thu Jan 1 10:30:15 GMT-0800 (" + runtimeZoneName() + ") 1998").c_str(), nullptr}});
+#if !defined(_WIN32)
+    // Names as the POSIX zone strings give them, where the runtime keeps them whole.
+    EXPECT_EQ(utcName, "UTC");
+    EXPECT_EQ(runtimeZoneName(), "PST");
+#endif
 }
 
 // The text of a date is 35 characters and the zone name, at most 63 with the
@@ -382,7 +439,8 @@ TEST_F(DateTest, GmtTextShowsStandardTime)
     });
     useZone(kPacific);
     checkRows({
-        {"west of UTC", "(new Date(0)).toGMTString()", kOther, "Wed, 31 Dec 1969 16:00:00 GMT", nullptr},
+        {"west of UTC", "(new Date(1998, 0, 1, 10, 30, 15)).toGMTString()", kOther, "Thu, 1 Jan 1998 10:30:15 GMT",
+         nullptr},
         {"summer shows standard time", "(new Date(2223374400000)).toGMTString()", kOther,
          "Fri, 15 Jun 2040 04:00:00 GMT", nullptr},
         {"winter reads back", "d = new Date(1998, 0, 1, 10, 30, 15); Date.parse(d.toGMTString()) == d.getTime()",
@@ -413,12 +471,27 @@ TEST_F(DateTest, LocaleTextJoinsTheLocaleDateAndTime)
         {"2040", "(new Date(2223374400000)).toLocaleString()", kOther, "06/15/40 12:00:00", nullptr},
         {"2100", "(new Date(4107571509000)).toLocaleString()", kOther, "03/01/00 08:05:09", nullptr},
     });
-    useZone(kPacific);
-    checkRows({{"local time with daylight saving", "(new Date(2223374400000)).toLocaleString()", kOther,
-                "06/15/40 05:00:00", nullptr}});
 #endif
     checkRows({{"a time the calendar refuses has no value", "typeof (new Date(1e300)).toLocaleString()", kOther,
                 "undefined", nullptr}});
+}
+
+// Times before 1970 convert where the runtime converts negative seconds, and
+// give the failure results where it does not.
+TEST_F(DateTest, TimesBeforeTheEpochConvertOrFailCleanly)
+{
+    useZone(kPacific);
+    checkRows({
+        {"toGMTString of the epoch west of UTC shifts it before 1970", "(new Date(0)).toGMTString()", kOther,
+         kRefusesTimesBeforeTheEpoch ? "" : "Wed, 31 Dec 1969 16:00:00 GMT", nullptr},
+        {"a getter of a time before 1970", "d = (new Date(-86400000)).getDate(); typeof d + d", kOther,
+         kRefusesTimesBeforeTheEpoch ? "nullnull" : "number30", nullptr},
+    });
+    useZone(kEastern);
+    // The local epoch east of UTC is before 1970 in UTC: where mktime refuses
+    // it, its -1 seconds are read as the time, as the components always are.
+    checkRows({{"UTC of the epoch east of UTC", "Date.UTC(70, 0, 1)", kOther,
+                kRefusesTimesBeforeTheEpoch ? "7199000" : "0", nullptr}});
 }
 
 // Year 275000 is beyond what some runtimes convert; where it converts, every

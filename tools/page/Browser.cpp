@@ -5,6 +5,8 @@
 #include "HostCallbacks.h"
 #include "PageFiles.h"
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
@@ -18,6 +20,21 @@ constexpr int kMaxFrameDepth = 4;
 constexpr std::size_t kMaxWindows = 32;
 // Timer runs after which the clock stops, for pages whose timers multiply.
 constexpr std::int64_t kMaxTimerRuns = 100000;
+
+// The offset of needle (lower case) in text from offset on, in any case.
+std::size_t findIgnoringCase(const std::string& text, const char* needle, std::size_t offset)
+{
+    const std::size_t length = std::strlen(needle);
+    for (std::size_t at = text.find('<', offset); at != std::string::npos; at = text.find('<', at + 1)) {
+        std::size_t k = 0;
+        while (k < length && at + k < text.size() &&
+               std::tolower(static_cast<unsigned char>(text[at + k])) == needle[k])
+            ++k;
+        if (k == length)
+            return at;
+    }
+    return std::string::npos;
+}
 
 } // namespace
 
@@ -48,8 +65,6 @@ Browser::~Browser()
     if (m_logFile)
         m_logFile->flush();
 }
-
-Browser* Browser::current() { return engineBrowser(); }
 
 void Browser::reportError(int code, const char* message) { m_runner.report(code, message); }
 
@@ -82,6 +97,9 @@ bool Browser::run()
     for (const Interaction& interaction : m_options.interactions)
         interact(interaction);
     runTimers();
+    // The page is left at the end of its time: frames unload before their frameset.
+    for (std::size_t i = m_windows.size(); i > 0; --i)
+        runWindowHandlerText(*m_windows[i - 1], name::onunload, "onunload");
     return true;
 }
 
@@ -109,6 +127,8 @@ int Browser::loadWindow(const std::string& path, const std::string& shownName, i
     Window& loaded = *window;
     m_windows.push_back(std::move(window));
     m_log.record("load", {{"file", shownName}, {"window", name}});
+    if (loaded.model.limited)
+        m_log.record("markup-limited", {{"file", shownName}, {"message", "tags nested too deep or too many were read as text"}});
 
     buildObjects(loaded);
     runScripts(loaded);
@@ -152,31 +172,95 @@ int Browser::loadWindow(const std::string& path, const std::string& shownName, i
     return done.index;
 }
 
+int Browser::openWindow(int opener, const std::string& url, const std::string& name)
+{
+    // A window that open() makes stays blank: its address is logged, never
+    // fetched. Scripts write into it through its document, and what they
+    // write is printed after the page.
+    if (m_windows.size() >= kMaxWindows)
+        return -1;
+    auto window = std::make_unique<Window>();
+    window->index = static_cast<int>(m_windows.size());
+    window->opener = opener;
+    const Window& from = *m_windows[static_cast<std::size_t>(opener)];
+    window->file = "open(" + url + ")";
+    window->folder = from.folder;
+    window->path = from.path;
+    window->url = url.empty() ? "about:blank" : url;
+    window->name = name;
+    window->document = std::make_unique<DocumentText>("");
+    window->document->finishLoading();
+    Window& opened = *window;
+    m_windows.push_back(std::move(window));
+    buildObjects(opened);
+    return opened.index;
+}
+
 void Browser::runScripts(Window& window)
 {
-    const std::vector<ScriptElement>& scripts = window.model.scripts;
-    for (const ScriptElement& script : scripts) {
-        std::string what = script.hasSrc ? "<script src=\"" + script.src + "\">" : "<script>";
-        const CodeOrigin origin = originOf(window, script.line, what);
-        if (!script.runnable) {
-            m_log.record("script-skipped", {{"file", window.file}, {"line", std::to_string(script.line)}});
+    for (const ScriptElement& script : window.model.scripts) {
+        window.document->setWritePlace(script.writeOffset);
+        runScriptElement(window, script, script.line, "");
+    }
+}
+
+void Browser::runScriptElement(Window& window, const ScriptElement& script, unsigned line, const std::string& how)
+{
+    std::string what = how + (script.hasSrc ? "<script src=\"" + script.src + "\">" : "<script>");
+    const CodeOrigin origin = originOf(window, line, what);
+    if (!script.runnable) {
+        m_log.record("script-skipped", {{"file", window.file}, {"line", std::to_string(line)}});
+        return;
+    }
+    std::string text = script.text;
+    if (script.hasSrc) {
+        std::string path, error, contents;
+        if (!resolveInsideFolder(window.folder, script.src, path, error)) {
+            m_runner.hostError(origin, "script refused: " + error);
+            return;
+        }
+        if (!readWholeFile(path, contents, error)) {
+            m_runner.hostError(origin, "cannot read the script: " + error);
+            return;
+        }
+        text = std::move(contents);
+    }
+    m_runner.runScript(window.windowObject, text, origin);
+}
+
+void Browser::runWrittenScripts(Window& window, const std::string& written)
+{
+    // Scripts a loading page writes run as soon as their end tag has been
+    // written, as browsers run them; what they write follows them. A write
+    // may end inside a script element: the rest waits for the next write.
+    std::string& pending = window.writtenTail;
+    pending += written;
+    for (;;) {
+        const std::size_t start = findIgnoringCase(pending, "<script", 0);
+        if (start == std::string::npos) {
+            // Keep only what could still begin a script tag.
+            const std::size_t lt = pending.rfind('<');
+            pending = lt != std::string::npos && pending.size() - lt < 7 ? pending.substr(lt) : "";
+            return;
+        }
+        const std::size_t close = findIgnoringCase(pending, "</script", start);
+        const std::size_t closeEnd = close == std::string::npos ? close : pending.find('>', close);
+        if (closeEnd == std::string::npos) {
+            pending.erase(0, start);
+            return;
+        }
+        const std::string element = pending.substr(start, closeEnd + 1 - start);
+        pending.erase(0, closeEnd + 1);
+        if (m_writtenScriptDepth >= kMaxWrittenScriptDepth) {
+            m_runner.hostError(originOf(window, m_runner.currentLine(), "written <script>"),
+                               "not run: scripts writing scripts nest too deep");
             continue;
         }
-        std::string text = script.text;
-        if (script.hasSrc) {
-            std::string path, error, contents;
-            if (!resolveInsideFolder(window.folder, script.src, path, error)) {
-                m_runner.hostError(origin, "script refused: " + error);
-                continue;
-            }
-            if (!readWholeFile(path, contents, error)) {
-                m_runner.hostError(origin, "cannot read the script: " + error);
-                continue;
-            }
-            text = std::move(contents);
-        }
-        window.document->setWritePlace(script.writeOffset);
-        m_runner.runScript(window.windowObject, text, origin);
+        const PageModel model = readPageModel(element);
+        ++m_writtenScriptDepth;
+        for (const ScriptElement& script : model.scripts)
+            runScriptElement(window, script, m_runner.currentLine(), "written ");
+        --m_writtenScriptDepth;
     }
 }
 
@@ -188,7 +272,9 @@ RunResult Browser::runHandlerOf(JS_Handle element, int eventId, const char* even
         return RunResult{};
     HostNode& node = m_table.at(element);
     const std::string label = node.label;
-    m_log.record("handler", {{"event", eventName}, {"element", label}});
+    // The log names a window's handlers by the window; messages by the body
+    // attribute they came from.
+    m_log.record("handler", {{"event", eventName}, {"element", node.classCode == classcode::window ? "<window>" : label}});
     // A window's own handler runs with the window as `this` through its
     // global object; every other element is the handler's `this`.
     JS_Value* thisObject = node.classCode == classcode::window ? nullptr : node.object;
@@ -210,7 +296,7 @@ void Browser::runWindowHandlerText(Window& window, int eventId, const std::strin
         return;
     const std::string code = functionCallText(found->second.text);
     m_log.record("handler", {{"event", event}, {"element", "<window>"}});
-    m_runner.runScript(window.windowObject, code, originOf(window, window.model.bodyLine, event + " of <window>"));
+    m_runner.runScript(window.windowObject, code, originOf(window, window.model.bodyLine, "window." + event));
 }
 
 void Browser::runOnload(Window& window)
@@ -228,7 +314,8 @@ void Browser::runTimers()
 {
     Timer timer;
     std::int64_t due = 0;
-    while (m_timers.nextDue(due) && due <= m_options.pageTimeMs) {
+    // Timers due within the page time run; a page time of 0 runs none.
+    while (m_options.pageTimeMs > 0 && m_timers.nextDue(due) && due <= m_options.pageTimeMs) {
         if (m_timerRuns >= kMaxTimerRuns) {
             m_runner.hostError({m_windows.front()->file, {}},
                                "timers stopped after " + std::to_string(kMaxTimerRuns) + " runs");
@@ -254,8 +341,9 @@ void Browser::writeOutput(std::ostream& out) const
         return;
     for (const auto& window : m_windows) {
         const std::string markup = window->document->result();
-        if (window->parent >= 0) {
-            out << (m_options.output == PageOutput::Markup ? "\n<!-- frame " : "\n--- frame ")
+        if (window->parent >= 0 || window->opener >= 0) {
+            const char* kind = window->parent >= 0 ? "frame " : "window ";
+            out << (m_options.output == PageOutput::Markup ? "\n<!-- " : "\n--- ") << kind
                 << (window->name.empty() ? window->file : window->name) << " (" << window->file << ")"
                 << (m_options.output == PageOutput::Markup ? " -->\n" : " ---\n");
         }

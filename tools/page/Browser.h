@@ -27,10 +27,11 @@
 
 namespace zeljs::tool {
 
-// One window: the top page or a frame.
+// One window: the top page, a frame, or a window open() made.
 struct Window {
     int index = 0;
     int parent = -1;            // the frameset's window, or -1 for the top
+    int opener = -1;            // the window whose open() made this one, or -1
     std::vector<int> frames;    // child windows in order
     std::string file;           // the page's path as messages show it
     std::string path;           // its resolved path
@@ -41,6 +42,7 @@ struct Window {
     std::unique_ptr<DocumentText> document;
     JS_Handle windowHandle = 0, documentHandle = 0, locationHandle = 0, historyHandle = 0, framesHandle = 0;
     JS_Value* windowObject = nullptr; // borrowed from the host table
+    std::string writtenTail;          // written text that may still hold the start of a script
 };
 
 // The code that runs a function whose source text arrives where code is
@@ -60,9 +62,6 @@ public:
     void writeOutput(std::ostream& out) const;
     int exitStatus() const;
 
-    // The browser whose callbacks the engine is calling (one at a time).
-    static Browser* current();
-
     // Callbacks 1 to 4 and 6, as HostCallbacks.cpp hands them over.
     int readProperty(JS_Handle handle, int nameId, const char** text, int* integer, int* truth);
     JS_Value* readObjectProperty(JS_Handle handle, int nameId);
@@ -74,7 +73,10 @@ public:
 private:
     // Browser.cpp
     int loadWindow(const std::string& path, const std::string& shownName, int parent, const std::string& name);
+    int openWindow(int opener, const std::string& url, const std::string& name);
     void runScripts(Window& window);
+    void runScriptElement(Window& window, const ScriptElement& script, unsigned line, const std::string& how);
+    void runWrittenScripts(Window& window, const std::string& written);
     void runOnload(Window& window);
     void runTimers();
     RunResult runHandlerOf(JS_Handle element, int eventId, const char* eventName);
@@ -126,7 +128,11 @@ private:
     bool m_unreadable = false;
     bool m_engineStarted = false;
     std::int64_t m_timerRuns = 0;
-    std::vector<std::string> m_argumentTexts; // scratch for reading argument lists
+    int m_writtenScriptDepth = 0; // written scripts that write scripts, and so on
+    static constexpr int kMaxWrittenScriptDepth = 8;
+    bool m_timerRefused = false;
+    std::size_t m_writtenBytes = 0; // everything document.write was given, in all windows
+    bool m_writeLimitReported = false; // the pending-timer limit has been reported
 };
 
 } // namespace zeljs::tool

@@ -6,6 +6,7 @@
 // out-words for prompt (its answer text) and setTimeout (the timer's id).
 #include "Browser.h"
 #include "EngineNumbers.h"
+#include "PageFiles.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -89,7 +90,8 @@ JS_Word Browser::callMethod(JS_Handle handle, JS_Handle second, int nativeId, JS
     case nativeid::windowOpen: {
         const std::vector<std::string> texts = argumentTexts(arguments);
         m_log.record("open", {{"url", argument(texts, 0)}, {"name", argument(texts, 1)}});
-        return 0; // windows are not opened: the request is logged
+        const int opened = openWindow(window, argument(texts, 0), argument(texts, 1));
+        return opened < 0 ? 0 : reinterpret_cast<JS_Word>(m_windows[static_cast<std::size_t>(opened)]->windowObject);
     }
     case nativeid::windowClose:
         m_log.record("close", {});
@@ -193,8 +195,21 @@ JS_Word Browser::documentMethod(JS_Handle document, int nativeId, JS_Value* argu
             written += piece;
         if (nativeId == nativeid::writeln)
             written += '\n';
+        m_writtenBytes += written.size();
+        if (m_writtenBytes > kMaxPageBytes) {
+            // Reported once; the page keeps running without its further writes.
+            if (!m_writeLimitReported)
+                m_runner.hostError(originOf(*window, m_runner.currentLine(), "document.write"),
+                                   "writes beyond " + std::to_string(kMaxPageBytes / (1024 * 1024)) +
+                                       " MB are dropped");
+            m_writeLimitReported = true;
+            break;
+        }
+        const bool loading = text.loading();
         if (text.write(written))
             m_log.record("document-open", {{"window", window->name}});
+        if (loading)
+            runWrittenScripts(*window, written);
         break;
     }
     case nativeid::documentOpen:
@@ -226,8 +241,13 @@ JS_Word Browser::timerMethod(JS_Handle windowHandle, int nativeId, JS_Value* arg
     const std::string code = functionCallText(argument(texts, 0));
     const double delay = std::atof(argument(texts, 1, "0").c_str());
     if (m_timers.pending() >= kMaxPendingTimers) {
-        m_runner.hostError(originOf(*m_windows[static_cast<std::size_t>(window)], 0, "setTimeout"),
-                           "timer refused: " + std::to_string(kMaxPendingTimers) + " timers are pending");
+        // Reported once; every refusal is logged.
+        const std::string message = "timer refused: " + std::to_string(kMaxPendingTimers) + " timers are pending";
+        if (!m_timerRefused)
+            m_runner.hostError(originOf(*m_windows[static_cast<std::size_t>(window)], 0, "setTimeout"), message);
+        else
+            m_log.record("timer-refused", {{"code", code}});
+        m_timerRefused = true;
         *out2 = 0;
         return 0;
     }

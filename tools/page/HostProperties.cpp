@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace zeljs::tool {
 
@@ -177,7 +178,9 @@ JS_Value* Browser::readObjectProperty(JS_Handle handle, int nameId)
         case name::parent:
             return window.parent >= 0 ? m_windows[static_cast<std::size_t>(window.parent)]->windowObject
                                       : window.windowObject;
-        default: return nullptr; // opener: no window opened this one
+        case name::opener:
+            return window.opener >= 0 ? m_windows[static_cast<std::size_t>(window.opener)]->windowObject : nullptr;
+        default: return nullptr;
         }
     }
     if (node->classCode == classcode::document && nameId == name::location)
@@ -255,10 +258,8 @@ const char* Browser::writeProperty(JS_Handle handle, int nameId, const char* tex
             {name::protocol, "location.protocol"}};
         auto part = parts.find(nameId);
         // Requests are logged, never followed: the location keeps the page's address.
-        const std::string previous = textOf(property);
         navigate(part != parts.end() ? part->second : "location", value, window);
         setUrlParts(*node, m_windows[static_cast<std::size_t>(window)]->url);
-        (void)previous;
         break;
     }
     case classcode::image:

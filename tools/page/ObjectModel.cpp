@@ -211,7 +211,9 @@ void Browser::buildObjects(Window& window)
         buildNavigator();
     {
         HostNode& node = m_table.at(window.windowHandle);
-        node.label = "<window>";
+        // The window's handlers are the attributes of its body (or frameset).
+        node.label = model.isFrameset ? "<frameset>" : "<body>";
+        node.line = model.bodyLine;
         node.properties[name::status] = PropertyValue::ofText("");
         node.properties[name::defaultStatus] = PropertyValue::ofText("");
         node.properties[name::name] = PropertyValue::ofText(window.name);
@@ -221,6 +223,10 @@ void Browser::buildObjects(Window& window)
     window.documentHandle = makeObject(classcode::document, window, window.windowObject);
     window.locationHandle = makeObject(classcode::location, window);
     window.historyHandle = makeObject(classcode::history, window);
+    // window.frames must answer indexes, length and frame names. A form
+    // object does all three over its elements collection (names through each
+    // item's own name, which is a frame window's name), so the frames live in
+    // the elements of a form object that no document lists.
     window.framesHandle = makeObject(classcode::form, window);
     {
         HostNode& document = m_table.at(window.documentHandle);

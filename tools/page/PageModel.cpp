@@ -19,6 +19,103 @@ std::string lowerCase(std::string text)
     return text;
 }
 
+// The parser needs time in proportion to the square of the nesting depth
+// (each new element looks through the open ones), and memory per element. So
+// before parsing, start tags that would open elements deeper than
+// kMaxNesting, and every tag after the first kMaxTags, are blanked out with
+// spaces of the same length: the parser reads them as text, and every offset
+// into the page stays the same. The estimate counts only elements that need
+// an end tag (paragraphs, list items, cells and options close themselves).
+constexpr int kMaxNesting = 2000;
+constexpr std::size_t kMaxTags = 400000;
+
+bool selfClosing(const std::string& tag)
+{
+    static const char* const names[] = {"area", "base", "br", "col", "embed", "frame", "hr", "img", "input",
+                                        "link", "meta", "param", "wbr", "p", "li", "td", "th", "tr", "option",
+                                        "dt", "dd", "tbody", "thead", "tfoot", "colgroup", "basefont",
+                                        "isindex", "keygen", "source", "track", "spacer"};
+    for (const char* name : names)
+        if (tag == name)
+            return true;
+    return false;
+}
+
+// The offset of "</tag" (any case) from offset on, or the end of the markup.
+std::size_t findEndTag(const std::string& markup, std::size_t offset, const std::string& tag)
+{
+    for (std::size_t at = markup.find("</", offset); at != std::string::npos; at = markup.find("</", at + 2)) {
+        std::size_t k = 0;
+        while (k < tag.size() && at + 2 + k < markup.size() &&
+               std::tolower(static_cast<unsigned char>(markup[at + 2 + k])) == tag[k])
+            ++k;
+        if (k == tag.size())
+            return at;
+    }
+    return markup.size();
+}
+
+std::string boundedMarkup(const std::string& markup, bool& limited)
+{
+    limited = false; // only limits count; noscript blanking is no loss
+    std::string bounded;
+    int depth = 0;
+    std::size_t tags = 0;
+    std::size_t i = 0;
+    auto blank = [&](std::size_t from, std::size_t to, bool overLimit) {
+        if (bounded.empty())
+            bounded = markup;
+        for (std::size_t k = from; k < to; ++k)
+            if (bounded[k] != '\n')
+                bounded[k] = ' ';
+        limited = limited || overLimit;
+    };
+    while ((i = markup.find('<', i)) != std::string::npos) {
+        if (markup.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = markup.find("-->", i + 4);
+            i = end == std::string::npos ? markup.size() : end + 3;
+            continue;
+        }
+        const bool closing = i + 1 < markup.size() && markup[i + 1] == '/';
+        std::size_t nameStart = i + (closing ? 2 : 1);
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < markup.size() && std::isalnum(static_cast<unsigned char>(markup[nameEnd])))
+            ++nameEnd;
+        if (nameEnd == nameStart) {
+            ++i;
+            continue;
+        }
+        std::size_t tagEnd = markup.find('>', nameEnd);
+        tagEnd = tagEnd == std::string::npos ? markup.size() : tagEnd + 1;
+        const std::string tag = lowerCase(markup.substr(nameStart, nameEnd - nameStart));
+        ++tags;
+        if (tags > kMaxTags) {
+            blank(i, tagEnd, true);
+            i = tagEnd;
+            continue;
+        }
+        if (closing) {
+            if (!selfClosing(tag) && depth > 0)
+                --depth;
+        } else if (tag == "noscript") {
+            // A scripting browser reads what a noscript element holds as
+            // plain text: nothing in it becomes an element of the page.
+            i = findEndTag(markup, tagEnd, tag);
+            blank(tagEnd, i, false);
+            continue;
+        } else if (tag == "script" || tag == "style" || tag == "textarea" || tag == "title" || tag == "xmp") {
+            // Raw text up to the matching end tag holds no tags.
+            i = findEndTag(markup, tagEnd, tag);
+            continue;
+        } else if (!selfClosing(tag) && !(tagEnd >= 2 && markup[tagEnd - 2] == '/')) {
+            if (++depth > kMaxNesting)
+                blank(i, tagEnd, true);
+        }
+        i = tagEnd;
+    }
+    return bounded;
+}
+
 // The parse of one buffer, destroyed with its owner.
 class ParseTree {
 public:
@@ -26,8 +123,11 @@ public:
     {
         GumboOptions options = kGumboDefaultOptions;
         options.max_errors = 0; // the parse errors of tag soup are not wanted
-        m_output = gumbo_parse_with_options(&options, markup.data(), markup.size());
+        m_bounded = boundedMarkup(markup, m_limited);
+        const std::string& text = m_bounded.empty() ? markup : m_bounded;
+        m_output = gumbo_parse_with_options(&options, text.data(), text.size());
     }
+    bool limited() const { return m_limited; }
     ~ParseTree()
     {
         if (m_output)
@@ -39,6 +139,8 @@ public:
     const GumboNode* document() const { return m_output ? m_output->document : nullptr; }
 
 private:
+    std::string m_bounded; // the blanked copy, when one was needed; the tree points into it
+    bool m_limited = false;
     GumboOutput* m_output = nullptr;
 };
 
@@ -82,13 +184,15 @@ std::string attributeOr(const Attributes& attributes, const char* name, const st
     return found == attributes.end() ? fallback : found->second;
 }
 
-// Where a form's reach ends: the end of its end tag, or the end of the page
-// when the parser had to close it.
-std::size_t formEnd(const GumboElement& element)
+// Where a form's reach ends: the end of its end tag. A form inside a table
+// is closed by the parser at once, so then the next "</form" in the markup
+// ends it, or the end of the page when there is none.
+std::size_t formEnd(const GumboElement& element, const std::string& markup)
 {
-    if (element.original_end_tag.data == nullptr)
-        return std::numeric_limits<std::size_t>::max();
-    return element.end_pos.offset + element.original_end_tag.length;
+    if (element.original_end_tag.data != nullptr)
+        return element.end_pos.offset + element.original_end_tag.length;
+    const std::size_t end = findEndTag(markup, element.start_pos.offset, "form");
+    return end < markup.size() ? end : std::numeric_limits<std::size_t>::max();
 }
 
 class ModelReader {
@@ -166,7 +270,7 @@ private:
             record.attributes = readAttributes(element, &record.handlers);
             record.line = line;
             m_model.forms.push_back(std::move(record));
-            m_formEnds.push_back(formEnd(element));
+            m_formEnds.push_back(formEnd(element, m_markup));
             form = static_cast<int>(m_model.forms.size()) - 1;
             return true;
         }
@@ -333,6 +437,7 @@ PageModel readPageModel(const std::string& markup)
 {
     PageModel model;
     ParseTree tree(markup);
+    model.limited = tree.limited();
     if (tree.document())
         ModelReader(markup, model).read(tree.document());
     return model;

@@ -96,6 +96,7 @@ struct PageModel {
     std::vector<LinkElement> links; // in document order; links and anchors alike
     std::vector<FrameElement> frames;
     bool isFrameset = false;
+    bool limited = false; // nesting or size beyond the parser's limits: tags past them were read as text
 };
 
 // Parses markup (any bytes) into a model. Never fails: broken markup is read

@@ -63,6 +63,8 @@ public:
     void hostError(const CodeOrigin& origin, const std::string& message);
 
     int errorCount() const { return m_errors; }
+    // The line of the code running now (0 when none).
+    unsigned currentLine() const { return m_origins.empty() ? 0 : m_origins.back().place.line; }
     bool budgetExceeded() const { return m_overBudget; }
     std::int64_t stepsUsed() const { return m_pageSteps; }
 
