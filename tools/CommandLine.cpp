@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #if defined(_WIN32)
@@ -140,7 +141,8 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         app.add_option("-e,--eval", source, "Run the script text SOURCE instead of a file")->option_text("SOURCE");
     auto* interactiveOption =
         app.add_flag("-i,--interactive", interactive, "Start the prompt even without a terminal (see below)");
-    app.add_option("--max-steps", maxSteps, "Steps each script or handler run may take (default 10000)")
+    app.add_option("--max-steps", maxSteps,
+                   "Steps each script or handler run may take (default " + std::to_string(maxSteps) + ")")
         ->option_text("N")
         ->check(CLI::NonNegativeNumber);
 
@@ -159,7 +161,9 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
                            ->group(pageGroup));
     pageOnly.push_back(
         app.add_flag("--json", page.logJson, "Write the event log as JSON lines (implies --log)")->group(pageGroup));
-    pageOnly.push_back(app.add_option("--time", page.pageTimeMs, "Run timers up to MS of page time (default 10000)")
+    pageOnly.push_back(app.add_option("--time", page.pageTimeMs,
+                                      "Run timers up to MS of page time (default " +
+                                          std::to_string(page.pageTimeMs) + ")")
                            ->option_text("MS")
                            ->check(CLI::NonNegativeNumber)
                            ->group(pageGroup));

@@ -37,14 +37,6 @@ public:
 #endif
     }
 
-    ~LineReader()
-    {
-#if defined(ZELJS_HAVE_EDITLINE)
-        if (m_editing == LineEditing::Terminal && !m_historyPath.empty())
-            write_history(m_historyPath.c_str());
-#endif
-    }
-
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -58,8 +50,12 @@ public:
                 return false;
             line = text;
             std::free(text);
-            if (line.find_first_not_of(" \t") != std::string::npos)
+            if (line.find_first_not_of(" \t") != std::string::npos) {
                 add_history(line.c_str());
+                // Saved at once, so that a session ended by Ctrl-C keeps it.
+                if (!m_historyPath.empty())
+                    write_history(m_historyPath.c_str());
+            }
             return true;
         }
 #else

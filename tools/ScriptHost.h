@@ -19,8 +19,9 @@ constexpr int kExitScriptError = 1; // syntax or run-time error, or the step bud
 constexpr int kExitUsage = 2;       // bad arguments, or input that cannot be read
 
 // The default budget of one run, in steps; a step is one suspension of the
-// engine, which suspends after 8000 evaluation frames.
-constexpr std::int64_t kDefaultMaxSteps = 10000;
+// engine, which suspends after 8000 evaluation frames. 1000 steps are about
+// half a second of a tight loop: far more than any page of the period needs.
+constexpr std::int64_t kDefaultMaxSteps = 1000;
 
 enum class LoadResult { Complete, SyntaxError, Failed };
 

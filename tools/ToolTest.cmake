@@ -285,6 +285,18 @@ elseif(CASE STREQUAL "PromptRunsEachCompleteStatement")
     expect("open status" "${status}" 0)
     expect_contains("open stderr" "${err}" "line 2:")
 
+elseif(CASE STREQUAL "PageRunsUnderTheStepBudget")
+    # The page options reach the page runner: --max-steps stops the endless
+    # script, the page goes on with the next one, and the status tells.
+    set(page ${WORK_DIR}/endless.html)
+    file(WRITE ${page} "<HTML><BODY>\n<SCRIPT>var n = 0; while (true) n++;</SCRIPT>\n<P>after</P>\n"
+        "<SCRIPT>document.write('the next script ran')</SCRIPT>\n</BODY></HTML>\n")
+    set(input ${page}) # not a terminal: nothing is asked
+    run_tool(--max-steps 3 --text ${page})
+    expect("status" "${status}" 1)
+    expect("stdout" "${out}" "after\nthe next script ran\n")
+    expect_contains("stderr" "${err}" "3 steps")
+
 elseif(CASE STREQUAL "HelpExplainsEveryOption")
     run_tool(--help)
     expect("status" "${status}" 0)

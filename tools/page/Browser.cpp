@@ -199,9 +199,13 @@ int Browser::openWindow(int opener, const std::string& url, const std::string& n
 void Browser::runScripts(Window& window)
 {
     for (const ScriptElement& script : window.model.scripts) {
+        addElementsBefore(window, script.writeOffset);
         window.document->setWritePlace(script.writeOffset);
+        const std::string before = window.document->writtenAt(script.writeOffset);
         runScriptElement(window, script, script.line, "");
+        addWrittenElements(window, window.document->writtenAt(script.writeOffset).substr(before.size()));
     }
+    addElementsBefore(window, std::string::npos);
 }
 
 void Browser::runScriptElement(Window& window, const ScriptElement& script, unsigned line, const std::string& how)

@@ -43,6 +43,8 @@ struct Window {
     JS_Handle windowHandle = 0, documentHandle = 0, locationHandle = 0, historyHandle = 0, framesHandle = 0;
     JS_Value* windowObject = nullptr; // borrowed from the host table
     std::string writtenTail;          // written text that may still hold the start of a script
+    // How many of the model's forms, images and links have their objects yet.
+    std::size_t formsAdded = 0, imagesAdded = 0, linksAdded = 0;
 };
 
 // The code that runs a function whose source text arrives where code is
@@ -85,6 +87,8 @@ private:
 
     // ObjectModel.cpp
     void buildObjects(Window& window);
+    void addElementsBefore(Window& window, std::size_t offset);
+    void addWrittenElements(Window& window, const std::string& written);
     void buildNavigator();
     JS_Handle makeObject(int classCode, Window& window, JS_Value* documentWindow = nullptr);
     void compileHandlers(Window& window, JS_Handle element, const std::vector<HandlerSource>& handlers,

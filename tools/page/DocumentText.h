@@ -33,6 +33,12 @@ public:
     void close() { m_open = false; }
 
     bool replaced() const { return m_replaced; }
+    // What was written at this offset while loading.
+    std::string writtenAt(std::size_t offset) const
+    {
+        auto found = m_writes.find(offset);
+        return found == m_writes.end() ? std::string() : found->second;
+    }
     // The markup as it stands: the original with the writes in place, or the
     // new document when it was replaced.
     std::string result() const;

@@ -135,12 +135,19 @@ void Browser::interact(const Interaction& interaction)
                                    "no option \"" + interaction.value + "\"");
                 return;
             }
+            // The user enters the list, picks, and leaves it.
+            runHandlerOf(element, name::onfocus, "onfocus");
             writeProperty(element, name::selectedIndex, std::to_string(chosen).c_str(), nullptr,
                           JS_OPERATOR_ASSIGN);
             runHandlerOf(element, name::onchange, "onchange");
+            runHandlerOf(element, name::onblur, "onblur");
         } else {
-            node.properties[name::value] = PropertyValue::ofText(interaction.value);
+            // The user enters the field, types, and leaves it: the change is
+            // reported on leaving, before the field's blur.
+            runHandlerOf(element, name::onfocus, "onfocus");
+            m_table.at(element).properties[name::value] = PropertyValue::ofText(interaction.value);
             runHandlerOf(element, name::onchange, "onchange");
+            runHandlerOf(element, name::onblur, "onblur");
         }
         break;
     }

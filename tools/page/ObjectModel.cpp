@@ -258,6 +258,28 @@ void Browser::buildObjects(Window& window)
     }
     compileHandlers(window, window.windowHandle, model.bodyHandlers, model.bodyLine,
                     model.isFrameset ? "<frameset>" : "<body>");
+}
+
+void Browser::addElementsBefore(Window& window, std::size_t offset)
+{
+    // Elements come into being as the page is read: when a script runs, the
+    // forms, images and links before it exist, and those after it not yet.
+    const PageModel& model = window.model;
+    while (window.formsAdded < model.forms.size() && model.forms[window.formsAdded].offset < offset)
+        addForm(window, model.forms[window.formsAdded++]);
+    while (window.imagesAdded < model.images.size() && model.images[window.imagesAdded].offset < offset)
+        addImage(window, model.images[window.imagesAdded++]);
+    while (window.linksAdded < model.links.size() && model.links[window.linksAdded].offset < offset)
+        addLink(window, model.links[window.linksAdded++]);
+}
+
+void Browser::addWrittenElements(Window& window, const std::string& written)
+{
+    // What a script wrote is read like the page: its forms, images and links
+    // join the document's collections after everything before the script.
+    if (written.find('<') == std::string::npos)
+        return;
+    const PageModel model = readPageModel(written);
     for (const FormElement& form : model.forms)
         addForm(window, form);
     for (const ImageElement& image : model.images)

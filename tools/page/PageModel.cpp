@@ -269,6 +269,7 @@ private:
             FormElement record;
             record.attributes = readAttributes(element, &record.handlers);
             record.line = line;
+            record.offset = element.start_pos.offset;
             m_model.forms.push_back(std::move(record));
             m_formEnds.push_back(formEnd(element, m_markup));
             form = static_cast<int>(m_model.forms.size()) - 1;
@@ -283,6 +284,7 @@ private:
             ImageElement image;
             image.attributes = readAttributes(element, &image.handlers);
             image.line = line;
+            image.offset = element.start_pos.offset;
             m_model.images.push_back(std::move(image));
             return true;
         }
@@ -293,6 +295,7 @@ private:
             link.isLink = link.attributes.count("href") != 0;
             link.isAnchor = element.tag == GUMBO_TAG_A && link.attributes.count("name") != 0;
             link.line = line;
+            link.offset = element.start_pos.offset;
             if (link.isLink || link.isAnchor)
                 m_model.links.push_back(std::move(link));
             return true;

@@ -62,12 +62,14 @@ struct FormElement {
     std::vector<HandlerSource> handlers;
     std::vector<FormControl> controls;
     unsigned line = 0;
+    std::size_t offset = 0; // where its start tag begins in the page
 };
 
 struct ImageElement {
     Attributes attributes;
     std::vector<HandlerSource> handlers;
     unsigned line = 0;
+    std::size_t offset = 0; // where its start tag begins in the page
 };
 
 // An <a> or <area> element: a link when it has href, an anchor when it has name
@@ -78,6 +80,7 @@ struct LinkElement {
     bool isLink = false;
     bool isAnchor = false;
     unsigned line = 0;
+    std::size_t offset = 0; // where its start tag begins in the page
 };
 
 struct FrameElement {

@@ -114,3 +114,16 @@ TEST(PageInteraction, ThrowingHandlersAreReportedAndTheNextActionRuns)
     EXPECT_TRUE(contains(run.diagnostics, "alert: good\n"));
     EXPECT_TRUE(contains(run.diagnostics, "--click: document.forms[0].nothing: does not name an element"));
 }
+
+TEST(PageInteraction, ChangingAFieldFocusesChangesAndLeavesIt)
+{
+    const PageRun run = runMarkup("<form name=f><input name=t onfocus=\"alert('focus ' + this.value)\" "
+                                  "onchange=\"alert('change ' + this.value)\" onblur=\"alert('blur')\">"
+                                  "<select name=s onfocus=\"alert('in')\" onblur=\"alert('out ' + "
+                                  "this.options[this.selectedIndex].text)\"><option value=1>One<option value=2>Two"
+                                  "</select></form>",
+                                  acting({{InteractionKind::Change, "document.f.t", "typed"},
+                                          {InteractionKind::Change, "document.f.s", "2"}}));
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.diagnostics, "alert: focus \nalert: change typed\nalert: blur\nalert: in\nalert: out Two\n");
+}
