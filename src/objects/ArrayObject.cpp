@@ -264,6 +264,8 @@ void ArrayObject::reverse()
 // sorts before it, and the walk goes on from the exchanged record's new place.
 void ArrayObject::sort()
 {
+    // Exchanges reorder the records, which the name index cannot follow.
+    dropPropertyIndex();
     for (PropertyRecord* outer = firstProperty(); outer; outer = nextProperty(outer)) {
         if (!outer->value())
             continue;
@@ -271,6 +273,9 @@ void ArrayObject::sort()
             if (!inner->value() || !sortsAfter(outer->value(), inner->value()))
                 continue;
             exchangeRecords(outer, inner);
+            // A value's text may come from the host, which may read this
+            // array meanwhile and so build the index again.
+            dropPropertyIndex();
             PropertyRecord* movedForward = inner;
             inner = outer;
             outer = movedForward;

@@ -5,6 +5,7 @@
 #include "frontend/TokenCode.h"
 #include "objects/FunctionObject.h"
 #include "objects/NativeConstruction.h"
+#include "objects/PropertyIndex.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 #include "values/NumberConversion.h"
@@ -27,6 +28,10 @@ constexpr int32_t kStringConstructorId = 2003;
 constexpr int32_t kArrayConstructorId = 2006;
 constexpr int32_t kDateConstructorId = 2008;
 constexpr int32_t kFunctionConstructorId = 2009;
+
+// Lists longer than this are searched through a name index once a search
+// has walked past this many records.
+constexpr int32_t kIndexedLength = 8;
 
 // A decimal integer has at most 20 characters with its sign.
 constexpr int kKeyTextSize = values::kDecimalTextSize;
@@ -105,6 +110,7 @@ void ObjectValue::releaseReferences()
 {
     // Each record gives back its value's count as it is deleted; values whose
     // last count goes are queued by the protocol, not destroyed here.
+    dropPropertyIndex();
     m_properties.deleteAll();
     FunctionObject* constructor = m_constructorFunction;
     values::ScriptValue* internal = m_internalValue;
@@ -243,7 +249,7 @@ ScriptValue* ObjectValue::putProperty(const char* name, ScriptValue* value, int 
         return nullptr;
     // A refused assignment still makes the property: it then holds null.
     (void)values::applyAssignment(record, value, operatorCode);
-    m_properties.append(record);
+    appendProperty(record);
 
     // Objects built by the Array native function through this class keep a
     // stored "length" one past the highest index assigned.
@@ -302,7 +308,7 @@ ScriptValue* ObjectValue::defineProperty(const char* name, ScriptValue* value)
         delete record;
         return nullptr;
     }
-    m_properties.append(record);
+    appendProperty(record);
     return record->value();
 }
 
@@ -369,24 +375,46 @@ int32_t ObjectValue::countEarlierSameValue() const
 
 PropertyRecord* ObjectValue::findOwnProperty(const char* name) const
 {
-    int32_t& position = engine().lastFoundPosition;
-    position = 0;
-    for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
-        ++position;
-        if (std::strcmp(record->name(), name) == 0)
-            return record;
-    }
-    position = 0;
-    return nullptr;
+    return searchOwnProperties(name, engine().lastFoundPosition);
 }
 
 PropertyRecord* ObjectValue::findOwnPropertyQuietly(const char* name) const
 {
+    int32_t position = 0;
+    return searchOwnProperties(name, position);
+}
+
+void ObjectValue::dropPropertyIndex() const
+{
+    delete m_propertyIndex;
+    m_propertyIndex = nullptr;
+}
+
+PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& position) const
+{
+    if (m_propertyIndex)
+        return m_propertyIndex->find(name, position);
+    int32_t walked = 0;
+    PropertyRecord* found = nullptr;
     for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
-        if (std::strcmp(record->name(), name) == 0)
-            return record;
+        ++walked;
+        if (std::strcmp(record->name(), name) == 0) {
+            found = record;
+            break;
+        }
     }
-    return nullptr;
+    position = found ? walked : 0;
+    // The index is a shortcut only: when it cannot be made, searches go on walking.
+    if (walked > kIndexedLength)
+        m_propertyIndex = PropertyIndex::build(m_properties);
+    return found;
+}
+
+void ObjectValue::appendProperty(PropertyRecord* record)
+{
+    m_properties.append(record);
+    if (m_propertyIndex && !m_propertyIndex->noteAppended(record))
+        dropPropertyIndex();
 }
 
 ObjectValue* ObjectValue::lookupPrototype() const

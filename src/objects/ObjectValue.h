@@ -11,9 +11,12 @@
 namespace zeljs::objects {
 
 class FunctionObject;
+class PropertyIndex;
 
 // An object. Its properties are PropertyRecords kept in the order they were
-// created and found by exact name with a linear search. The internal value is
+// created and found by exact name: a linear search of a short list, and of a
+// longer one a hash index that answers exactly what the search would (the
+// first record of the name, at its position). The internal value is
 // what a String, Date or Function object wraps; the constructor function is the
 // one that built the object with `new`, and its prototype continues every lookup
 // that misses on the object itself. Names the predefined-name table knows can
@@ -118,8 +121,16 @@ public:
     }
 
 protected:
-    // Subclasses that reorder their records (arrays) work on the list directly.
-    util::ListHead& properties() { return m_properties; }
+    // Subclasses that reorder their records (arrays) work on the list directly;
+    // the name index no longer matches a reordered list, so it is dropped here
+    // and rebuilt by a later search.
+    util::ListHead& properties()
+    {
+        dropPropertyIndex();
+        return m_properties;
+    }
+    // Forgets the name index; lookups walk the list until a long walk builds it again.
+    void dropPropertyIndex() const;
     // The own record of that exact name, or null. Leaves the engine's
     // lastFoundPosition at the record's 1-based position, 0 after a miss.
     values::PropertyRecord* findOwnProperty(const char* name) const;
@@ -130,9 +141,18 @@ protected:
     ObjectValue* lookupPrototype() const;
 
 private:
+    // Finds the first record of that exact name and its 1-based position (0
+    // after a miss), through the index when there is one; a walk past
+    // kIndexedLength records builds the index for the next search.
+    values::PropertyRecord* searchOwnProperties(const char* name, int32_t& position) const;
+    // Appends record at the end of the list and tells the index.
+    void appendProperty(values::PropertyRecord* record);
+
     util::ListHead m_properties;
     values::ScriptValue* m_internalValue = nullptr;
     FunctionObject* m_constructorFunction = nullptr;
+    // Owned; null for short lists and whenever it could not be made or kept.
+    mutable PropertyIndex* m_propertyIndex = nullptr;
 };
 
 } // namespace zeljs::objects

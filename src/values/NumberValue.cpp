@@ -42,7 +42,10 @@ const char* NumberValue::toText()
     // Fast path: an integral number of at most 16 digits prints under %.16g as
     // its plain decimal digits; negative zero keeps its sign through printf.
     constexpr double kExactDigitsLimit = 1e16;
-    if (m_nanFlag) {
+    // A NaN that arithmetic made (an infinity times zero, an infinity minus
+    // itself) carries no flag; it prints as "NaN" too rather than as the C
+    // runtime's platform-dependent "nan", "-nan" or "-1.#IND".
+    if (m_nanFlag || std::isnan(m_number)) {
         std::snprintf(buffer, kNumberTextSize, "NaN");
     } else if (m_number > -kExactDigitsLimit && m_number < kExactDigitsLimit &&
                m_number == static_cast<double>(static_cast<int64_t>(m_number)) &&

@@ -128,7 +128,8 @@ int Browser::loadWindow(const std::string& path, const std::string& shownName, i
     m_windows.push_back(std::move(window));
     m_log.record("load", {{"file", shownName}, {"window", name}});
     if (loaded.model.limited)
-        m_log.record("markup-limited", {{"file", shownName}, {"message", "tags nested too deep or too many were read as text"}});
+        m_log.record("markup-limited",
+                     {{"file", shownName}, {"message", "tags nested too deep or too many were read as text"}});
 
     buildObjects(loaded);
     runScripts(loaded);
@@ -278,7 +279,8 @@ RunResult Browser::runHandlerOf(JS_Handle element, int eventId, const char* even
     const std::string label = node.label;
     // The log names a window's handlers by the window; messages by the body
     // attribute they came from.
-    m_log.record("handler", {{"event", eventName}, {"element", node.classCode == classcode::window ? "<window>" : label}});
+    m_log.record("handler",
+                 {{"event", eventName}, {"element", node.classCode == classcode::window ? "<window>" : label}});
     // A window's own handler runs with the window as `this` through its
     // global object; every other element is the handler's `this`.
     JS_Value* thisObject = node.classCode == classcode::window ? nullptr : node.object;

@@ -87,7 +87,8 @@ std::string applyOperator(const PropertyValue& present, const std::string& opera
     case kBitAndAssign: return numberText(whole(left) & whole(right));
     case kBitOrAssign: return numberText(whole(left) | whole(right));
     case kBitXorAssign: return numberText(whole(left) ^ whole(right));
-    case kShiftLeftAssign: return numberText(static_cast<std::int32_t>(static_cast<std::uint32_t>(whole(left)) << (whole(right) & 31)));
+    case kShiftLeftAssign:
+        return numberText(static_cast<std::int32_t>(static_cast<std::uint32_t>(whole(left)) << (whole(right) & 31)));
     case kShiftRightAssign: return numberText(whole(left) >> (whole(right) & 31));
     case kUnsignedShiftRightAssign: return numberText(static_cast<std::uint32_t>(whole(left)) >> (whole(right) & 31));
     case kPostIncrement:

@@ -79,7 +79,8 @@ struct PageOptions {
 
     // Budget of one script or handler run, in steps. A step is one suspension
     // of the engine, which suspends after 8000 evaluation frames; a run that
-    // needs more steps than this is stopped and reported.
+    // needs more steps than this is stopped and reported. The whole page may
+    // use four times this budget; after that nothing more of it runs.
     std::int64_t maxSteps = 1000;
 
     NavigatorIdentity navigator;

@@ -127,3 +127,13 @@ TEST(PageInteraction, ChangingAFieldFocusesChangesAndLeavesIt)
     EXPECT_EQ(run.status, 0) << run.diagnostics;
     EXPECT_EQ(run.diagnostics, "alert: focus \nalert: change typed\nalert: blur\nalert: in\nalert: out Two\n");
 }
+
+TEST(PageInteraction, HandlersAssignedByScriptsRunWithTheirElement)
+{
+    const PageRun run = runMarkup("<form name=f><input type=button name=b value=B onclick=\"alert('old')\"></form>"
+                                  "<script>function hit() { alert('hit ' + this.value) }"
+                                  "document.f.b.onclick = hit</script>",
+                                  acting({{InteractionKind::Click, "document.f.b", ""}}));
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.diagnostics, "alert: hit B\n");
+}

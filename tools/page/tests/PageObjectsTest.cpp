@@ -201,3 +201,17 @@ TEST(PageObjects, WritesBeyondTheSizeLimitAreDropped)
     EXPECT_EQ(run.diagnostics.find("dropped"), run.diagnostics.rfind("dropped"));
     EXPECT_LE(run.out.size(), 65u * 1024u * 1024u);
 }
+
+TEST(PageObjects, ElementsExistOnceThePageHasReachedThemAndWrittenOnesJoin)
+{
+    const PageRun run = runMarkup(
+        "<form name=first></form>"
+        "<script>document.write(document.forms.length + ' ' + document.images.length + ';');"
+        "document.write('<form name=written><input name=w value=hi></form><img name=dot src=dot.gif>')</script>"
+        "<form name=last><input name=l></form><img src=x.gif>"
+        "<script>document.write(document.forms.length + ' ' + document.forms[1].name + ' ' + "
+        "document.written.w.value + ' ' + document.images.length + ' ' + document.images[0].name)</script>");
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_NE(run.out.find("1 0;<form name=written>"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("</script>3 written hi 2 dot"), std::string::npos) << run.out;
+}
