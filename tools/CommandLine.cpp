@@ -122,6 +122,7 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     std::string path;
     std::string source;
     bool interactive = false;
+    bool forcePage = false;
     std::int64_t maxSteps = kDefaultMaxSteps;
     bool textOutput = false;
     bool quiet = false;
@@ -148,6 +149,8 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
 
     const std::string pageGroup = "Page (zeljs PAGE.html only)";
     std::vector<CLI::Option*> pageOnly;
+    pageOnly.push_back(
+        app.add_flag("--page", forcePage, "Run FILE as a page whatever its name ends in")->group(pageGroup));
     bool logToDiagnostics = false;
     std::string logFile;
     pageOnly.push_back(
@@ -247,7 +250,7 @@ Command parseCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         command.mode = Mode::Eval;
         command.source = source;
     } else if (!path.empty()) {
-        command.mode = isPagePath(path) ? Mode::Page : Mode::Script;
+        command.mode = forcePage || isPagePath(path) ? Mode::Page : Mode::Script;
         command.path = path;
     } else if (*interactiveOption || command.standardInputIsTerminal) {
         command.mode = Mode::Prompt;

@@ -288,7 +288,8 @@ elseif(CASE STREQUAL "PromptRunsEachCompleteStatement")
 elseif(CASE STREQUAL "PageRunsUnderTheStepBudget")
     # The page options reach the page runner: --max-steps stops the endless
     # script, the page goes on with the next one, and the status tells.
-    set(page ${WORK_DIR}/endless.html)
+    # --page runs a file of any name as a page.
+    set(page ${WORK_DIR}/endless.htm)
     file(WRITE ${page} "<HTML><BODY>\n<SCRIPT>var n = 0; while (true) n++;</SCRIPT>\n<P>after</P>\n"
         "<SCRIPT>document.write('the next script ran')</SCRIPT>\n</BODY></HTML>\n")
     set(input ${page}) # not a terminal: nothing is asked
@@ -296,13 +297,18 @@ elseif(CASE STREQUAL "PageRunsUnderTheStepBudget")
     expect("status" "${status}" 1)
     expect("stdout" "${out}" "after\nthe next script ran\n")
     expect_contains("stderr" "${err}" "3 steps")
+    file(RENAME ${page} ${WORK_DIR}/endless.txt)
+    set(input ${WORK_DIR}/endless.txt)
+    run_tool(--page --max-steps 3 --text ${WORK_DIR}/endless.txt)
+    expect("--page status" "${status}" 1)
+    expect("--page stdout" "${out}" "after\nthe next script ran\n")
 
 elseif(CASE STREQUAL "HelpExplainsEveryOption")
     run_tool(--help)
     expect("status" "${status}" 0)
     expect("stderr" "${err}" "")
     foreach(option IN ITEMS "zeljs PAGE.html" "zeljs FILE.js" "zeljs -e SOURCE" "zeljs check FILE"
-            --eval --interactive --max-steps --text --quiet --log --log-file --json --time
+            --eval --interactive --max-steps --page --text --quiet --log --log-file --json --time
             --click --change --submit --mouseover --mouseout --confirm --prompt-answer
             --app-code-name --app-name --app-version --user-agent --plugin --mime-type --version
             "Exit status")
@@ -315,7 +321,7 @@ elseif(CASE STREQUAL "HelpExplainsEveryOption")
 elseif(CASE STREQUAL "WrongArgumentsPrintUsage")
     # Each row is one command line ("," separates arguments).
     foreach(row IN ITEMS "check" "check,a.js,b.js" "--bogus" "-e" "-e,1,a.js" "-i,a.js"
-            "--max-steps,-1,-e,1" "--max-steps,many,-e,1" "--click,x,a.js" "--text,-e,1"
+            "--max-steps,-1,-e,1" "--max-steps,many,-e,1" "--click,x,a.js" "--text,-e,1" "--page,-e,1"
             "--confirm,maybe,page.html" "--mime-type,audio/x-wav,page.html" "--change,novalue,page.html")
         string(REPLACE "," ";" arguments "${row}")
         run_tool(${arguments})

@@ -3,10 +3,6 @@
 
 namespace zeljs {
 
-namespace {
 Engine g_engine;
-}
-
-Engine& engine() { return g_engine; }
 
 } // namespace zeljs

@@ -120,7 +120,9 @@ struct Engine {
     char functionText[kFunctionTextSize] = {};
 };
 
-// The one engine of this process.
-Engine& engine();
+// The one engine of this process. Reached on every step of a run, so the
+// accessor is inline; the object itself is defined in Engine.cpp.
+extern Engine g_engine;
+inline Engine& engine() { return g_engine; }
 
 } // namespace zeljs

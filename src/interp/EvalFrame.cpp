@@ -22,12 +22,6 @@ void EvalFrame::setPendingArguments(objects::ObjectValue* arguments) { assignRef
 
 void EvalFrame::setWithObject(objects::ObjectValue* object) { assignRef(m_withObject, object); }
 
-void EvalFrame::setOperandA(values::ScriptValue* value) { assignRef(m_operandA, value); }
-
-void EvalFrame::setOperandB(values::ScriptValue* value) { assignRef(m_operandB, value); }
-
-void EvalFrame::setOperandC(values::ScriptValue* value) { assignRef(m_operandC, value); }
-
 void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
 {
     if (script == m_ownedScript)
@@ -40,21 +34,23 @@ void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
         old->release();
 }
 
-void EvalFrame::clearOperands()
+void EvalFrame::begin(objects::FunctionObject* callee, const frontend::SyntaxNode* node, int32_t wantReference,
+                      objects::ObjectValue* homeObject, objects::ObjectValue* arguments,
+                      values::ScriptValue* thisObject, objects::ObjectValue* locals,
+                      objects::ObjectValue* withObject)
 {
-    setOperandA(nullptr);
-    setOperandB(nullptr);
-    m_referenceName = nullptr;
-}
-
-void EvalFrame::pushOperand(values::ScriptValue* value)
-{
-    if (!m_operandA)
-        setOperandA(value);
-    else if (!m_operandB)
-        setOperandB(value);
-    else
-        values::discardIfUnowned(value);
+    m_callee = callee;
+    m_node = node;
+    m_wantReference = wantReference != 0;
+    m_homeObject = homeObject;
+    values::retainValue(arguments);
+    m_arguments = arguments;
+    values::retainValue(thisObject);
+    m_thisObject = thisObject;
+    values::retainValue(locals);
+    m_locals = locals;
+    values::retainValue(withObject);
+    m_withObject = withObject;
 }
 
 void EvalFrame::clear()

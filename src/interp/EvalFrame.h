@@ -2,6 +2,7 @@
 #pragma once
 
 #include "util/ListLink.h"
+#include "values/ScriptValue.h"
 
 #include <cstdint>
 
@@ -9,10 +10,6 @@ namespace zeljs::frontend {
 class CompiledScript;
 class SyntaxNode;
 } // namespace zeljs::frontend
-
-namespace zeljs::values {
-class ScriptValue;
-}
 
 namespace zeljs::objects {
 class FunctionObject;
@@ -62,12 +59,13 @@ public:
     void setNode(const frontend::SyntaxNode* node) { m_node = node; }
     const frontend::SyntaxNode* savedArgument() const { return m_savedArgument; }
     void setSavedArgument(const frontend::SyntaxNode* node) { m_savedArgument = node; }
+    // The operand slots are used at every step of a run, so their operations are inline.
     values::ScriptValue* operandA() const { return m_operandA; }
-    void setOperandA(values::ScriptValue* value);
+    void setOperandA(values::ScriptValue* value) { values::assignRef(m_operandA, value); }
     values::ScriptValue* operandB() const { return m_operandB; }
-    void setOperandB(values::ScriptValue* value);
+    void setOperandB(values::ScriptValue* value) { values::assignRef(m_operandB, value); }
     values::ScriptValue* operandC() const { return m_operandC; }
-    void setOperandC(values::ScriptValue* value);
+    void setOperandC(values::ScriptValue* value) { values::assignRef(m_operandC, value); }
     const frontend::SyntaxNode* referenceName() const { return m_referenceName; }
     void setReferenceName(const frontend::SyntaxNode* node) { m_referenceName = node; }
     frontend::CompiledScript* ownedScript() const { return m_ownedScript; }
@@ -80,12 +78,31 @@ public:
 
     // Releases operandA and operandB and forgets referenceName, so that the
     // slots hold the values of the current step only.
-    void clearOperands();
+    void clearOperands()
+    {
+        setOperandA(nullptr);
+        setOperandB(nullptr);
+        m_referenceName = nullptr;
+    }
     // Stores value, counted, into operandA if empty, else operandB if empty;
     // with both occupied the value is dropped (a fresh value is released).
-    void pushOperand(values::ScriptValue* value);
+    void pushOperand(values::ScriptValue* value)
+    {
+        if (!m_operandA)
+            setOperandA(value);
+        else if (!m_operandB)
+            setOperandB(value);
+        else
+            values::discardIfUnowned(value);
+    }
     // Releases every counted field and clears every field.
     void clear();
+    // Fills the fields a push sets on a clear frame (as takeFrame hands out),
+    // counting each counted one. Fast path: a clear frame has nothing to give
+    // back, so this stores directly what the setters would store.
+    void begin(objects::FunctionObject* callee, const frontend::SyntaxNode* node, int32_t wantReference,
+               objects::ObjectValue* homeObject, objects::ObjectValue* arguments, values::ScriptValue* thisObject,
+               objects::ObjectValue* locals, objects::ObjectValue* withObject);
 
 private:
     objects::FunctionObject* m_callee = nullptr;

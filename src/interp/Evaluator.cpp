@@ -257,14 +257,8 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
     EvalFrame* child = takeFrame();
     if (!child)
         return failHere();
-    child->setCallee(fields.callee);
-    child->setNode(node);
-    child->setWantReference(fields.wantReference);
-    child->setHomeObject(m_frame->homeObject());
-    child->setArguments(fields.arguments);
-    child->setThisObject(fields.thisObject);
-    child->setLocals(fields.locals);
-    child->setWithObject(fields.withObject);
+    child->begin(fields.callee, node, fields.wantReference, m_frame->homeObject(), fields.arguments,
+                 fields.thisObject, fields.locals, fields.withObject);
     child->insertAfter(m_frame);
     m_frame = child;
     m_finishedChild = nullptr;

@@ -103,7 +103,7 @@ ExecutionContext::~ExecutionContext()
     setFinalValue(nullptr);
 }
 
-void ExecutionContext::setGlobalObject(objects::ObjectValue* object) { values::assignRef(m_globalObject, object); }
+void ExecutionContext::replaceGlobalObject(objects::ObjectValue* object) { values::assignRef(m_globalObject, object); }
 
 void ExecutionContext::setFinalValue(values::ScriptValue* value) { values::assignRef(m_finalValue, value); }
 

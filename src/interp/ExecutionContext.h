@@ -67,7 +67,13 @@ public:
 
     objects::ObjectValue* globalObject() const { return m_globalObject; }
     // Counted; set from the top frame's home object at every call and every pop.
-    void setGlobalObject(objects::ObjectValue* object);
+    // Fast path: every pop sets the global object, nearly always to the one
+    // already in force, which needs no count changed.
+    void setGlobalObject(objects::ObjectValue* object)
+    {
+        if (object != m_globalObject)
+            replaceGlobalObject(object);
+    }
     frontend::CompiledScript* script() const { return m_script; }
 
     int32_t stepBudget() const { return m_stepBudget; }
@@ -88,6 +94,8 @@ public:
     void setFinalValue(values::ScriptValue* value);
 
 private:
+    void replaceGlobalObject(objects::ObjectValue* object);
+
     ExecutionContext() = default;
     ~ExecutionContext() override;
 

@@ -20,9 +20,10 @@ using values::ScriptValue;
 // The lookup of a call's scopes: own records, the constructor's prototype
 // chain and the predefined members, without the refinements a class adds to
 // getProperty (a host element's own-name search, a built-in served first).
-ScriptValue* plainLookup(ObjectValue* object, const char* name)
+// nameId carries the name's NameId from one scope to the next once known.
+ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
 {
-    return object ? object->ObjectValue::getProperty(name) : nullptr;
+    return object ? object->lookupProperty(name, nameId) : nullptr;
 }
 
 // The with objects around frame inside the same call, innermost first. Frames
@@ -55,11 +56,12 @@ ScriptValue* lookupName(const char* name, EvalFrame& frame, ExecutionContext& co
         return found;
     ObjectValue* global = context.globalObject();
     if (frame.callee()) {
-        if (ScriptValue* found = plainLookup(frame.locals(), name))
+        int nameId = ObjectValue::kNameIdUnknown;
+        if (ScriptValue* found = plainLookup(frame.locals(), name, nameId))
             return found;
-        if (ScriptValue* found = plainLookup(frame.arguments(), name))
+        if (ScriptValue* found = plainLookup(frame.arguments(), name, nameId))
             return found;
-        if (ScriptValue* found = plainLookup(asObject(frame.thisObject()), name))
+        if (ScriptValue* found = plainLookup(asObject(frame.thisObject()), name, nameId))
             return found;
     } else if (ObjectValue* receiver = asObject(frame.thisObject()); receiver && receiver != global) {
         if (ScriptValue* found = receiver->getProperty(name))

@@ -2,6 +2,7 @@
 #include "objects/ArrayObject.h"
 
 #include "api/Engine.h"
+#include "objects/ExchangeSort.h"
 #include "objects/FunctionObject.h"
 #include "objects/NativeFunctions.h"
 #include "util/Memory.h"
@@ -259,13 +260,115 @@ void ArrayObject::reverse()
     }
 }
 
+namespace {
+
+// Whether every value's text can be taken once for the whole sort: the texts
+// of strings, numbers, booleans, null and undefined come from the values alone.
+// Objects and functions take the plain walk, since some of their texts come
+// from the host (a location's href) and a sort must ask as often as ever.
+bool textsArePlain(const util::ListHead& list)
+{
+    for (util::ListLink* link = list.first(); link; link = link->nextElement()) {
+        ScriptValue* value = static_cast<PropertyRecord*>(link)->value();
+        if (value && !(value->isString() && !value->isStringObject()) && !value->isNumber() && !value->isBoolean() &&
+            !value->isNull() && !value->isUndefined())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Fast path: with plain texts, the records' texts are taken once, the exchange
+// sort's order is computed by exchangeSortOrder (the same exchanges, found
+// without comparing every pair), and the records are relinked in that order.
+// Records without a value keep their places, as the walk passes over them.
+// The texts of non-strings share conversion buffers, so they are copied into
+// one block. When memory runs short, the plain walk runs instead.
+bool ArrayObject::sortByOrder()
+{
+    util::ListHead& list = properties();
+    if (!textsArePlain(list))
+        return false;
+    uint32_t recordCount = 0;
+    uint32_t valued = 0;
+    std::size_t copiedBytes = 0;
+    for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
+        if (recordCount == UINT32_MAX)
+            return false;
+        ++recordCount;
+        if (ScriptValue* value = record->value()) {
+            ++valued;
+            if (!value->isString()) {
+                const char* text = value->toText();
+                copiedBytes += text ? std::strlen(text) + 1 : 0;
+            }
+        }
+    }
+    if (valued < 2)
+        return true;
+
+    // The records in list order, the valued ones' texts and their new order.
+    const std::size_t bytes = recordCount * sizeof(PropertyRecord*) + valued * (sizeof(const char*) + sizeof(uint32_t));
+    char* block = static_cast<char*>(util::allocateBytes(bytes + copiedBytes));
+    if (!block)
+        return false;
+    auto** records = static_cast<PropertyRecord**>(static_cast<void*>(block));
+    auto** texts = static_cast<const char**>(static_cast<void*>(block + recordCount * sizeof(PropertyRecord*)));
+    auto* order = static_cast<uint32_t*>(static_cast<void*>(texts + valued));
+    char* copies = block + bytes;
+
+    uint32_t at = 0;
+    uint32_t entry = 0;
+    for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
+        records[at++] = record;
+        ScriptValue* value = record->value();
+        if (!value)
+            continue;
+        const char* text = value->toText();
+        if (text && !value->isString()) {
+            const std::size_t length = std::strlen(text);
+            std::memcpy(copies, text, length + 1);
+            text = copies;
+            copies += length + 1;
+        }
+        texts[entry] = text;
+        order[entry] = entry;
+        ++entry;
+    }
+    if (!exchangeSortOrder(texts, order, valued)) {
+        util::freeBytes(block);
+        return false;
+    }
+
+    // The valued records in the order found, by entry number.
+    auto** valuedRecords = static_cast<PropertyRecord**>(util::allocateBytes(valued * sizeof(PropertyRecord*)));
+    if (!valuedRecords) {
+        util::freeBytes(block);
+        return false;
+    }
+    entry = 0;
+    for (at = 0; at < recordCount; ++at) {
+        if (records[at]->value())
+            valuedRecords[entry++] = records[at];
+    }
+    for (at = 0; at < recordCount; ++at)
+        records[at]->unlink();
+    entry = 0;
+    for (at = 0; at < recordCount; ++at)
+        list.append(records[at]->value() ? valuedRecords[order[entry++]] : records[at]);
+    util::freeBytes(valuedRecords);
+    util::freeBytes(block);
+    return true;
+}
+
 // Each position in turn receives the smallest text of the records from there
 // on: the record at the position is exchanged with every later one whose text
 // sorts before it, and the walk goes on from the exchanged record's new place.
 void ArrayObject::sort()
 {
-    // Exchanges reorder the records, which the name index cannot follow.
-    dropPropertyIndex();
+    if (sortByOrder())
+        return;
     for (PropertyRecord* outer = firstProperty(); outer; outer = nextProperty(outer)) {
         if (!outer->value())
             continue;
@@ -273,14 +376,14 @@ void ArrayObject::sort()
             if (!inner->value() || !sortsAfter(outer->value(), inner->value()))
                 continue;
             exchangeRecords(outer, inner);
-            // A value's text may come from the host, which may read this
-            // array meanwhile and so build the index again.
-            dropPropertyIndex();
             PropertyRecord* movedForward = inner;
             inner = outer;
             outer = movedForward;
         }
     }
+    // A text taken from the host may have let a script search this array
+    // meanwhile, indexing the order of that moment; the index goes again.
+    (void)properties();
 }
 
 } // namespace zeljs::objects

@@ -63,10 +63,15 @@ public:
     // Reverses the order of the records.
     void reverse();
     // Orders the records by the byte order of their values' texts, with an
-    // exchange sort: equal texts keep their order, numbers compare as text.
+    // exchange sort (ExchangeSort.h): numbers compare as text, and equal texts
+    // end in the order that sort gives them, which is not always their first.
     void sort();
 
 private:
+    // The sort through exchangeSortOrder; false when it cannot be used (an
+    // object among the values, or memory short) and nothing was changed.
+    [[nodiscard]] bool sortByOrder();
+
     int32_t m_elementCount = 0;
     uint32_t m_positional = 0;
 };

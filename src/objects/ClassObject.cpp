@@ -28,7 +28,8 @@ ScriptValue* ClassObject::getProperty(const char* name)
         if (ownsName(nameId))
             return getFallbackProperty(name, nameId);
     }
-    if (ScriptValue* found = ObjectValue::getProperty(name))
+    int knownId = nameId;
+    if (ScriptValue* found = lookupProperty(name, knownId))
         return found;
     return getFallbackProperty(name, nameId);
 }

@@ -183,6 +183,12 @@ ScriptValue* ObjectValue::getBuiltinProperty(int nameId)
 // every object on it has been searched.
 ScriptValue* ObjectValue::getProperty(const char* name)
 {
+    int nameId = kNameIdUnknown;
+    return lookupProperty(name, nameId);
+}
+
+ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
+{
     if (!name)
         return nullptr;
     ObjectValue* object = this;
@@ -210,10 +216,10 @@ ScriptValue* ObjectValue::getProperty(const char* name)
     }
     engine().lastFoundPosition = 0;
 
-    const values::NameId id = values::findPredefinedName(name, std::strlen(name));
-    if (id == values::NameId::NotPredefined)
+    if (nameId == kNameIdUnknown)
+        nameId = static_cast<int>(values::findPredefinedName(name, std::strlen(name)));
+    if (nameId < 0)
         return nullptr;
-    const int nameId = static_cast<int>(id);
     // Every plain prototype answers the built-ins every plain object answers;
     // the deepest one is asked first, then this object's class.
     if (walkedPlainPrototype) {
@@ -394,11 +400,17 @@ PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& posi
 {
     if (m_propertyIndex)
         return m_propertyIndex->find(name, position);
+    // Fast path: the walk stops at the head by address, and the first bytes
+    // are compared before the whole names; it finds what strcmp over the
+    // records in order finds.
     int32_t walked = 0;
     PropertyRecord* found = nullptr;
-    for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
+    const util::ListLink* head = &m_properties;
+    for (util::ListLink* link = head->nextLink(); link != head; link = link->nextLink()) {
         ++walked;
-        if (std::strcmp(record->name(), name) == 0) {
+        auto* record = static_cast<PropertyRecord*>(link);
+        const char* recordName = record->name();
+        if (recordName[0] == name[0] && std::strcmp(recordName, name) == 0) {
             found = record;
             break;
         }

@@ -65,6 +65,14 @@ public:
     // Own records first, then the constructor's prototype chain, then the
     // class's built-ins. The result is borrowed; null when there is none.
     virtual values::ScriptValue* getProperty(const char* name);
+    // A name whose NameId has not been looked up yet.
+    static constexpr int kNameIdUnknown = -2;
+    // The lookup of ObjectValue::getProperty (own records, the prototype chain,
+    // the class's built-ins), for callers that ask several objects for one
+    // name: nameId is kNameIdUnknown or the name's NameId (-1 when it is not
+    // predefined). An unknown id the lookup needs is found once and stored
+    // back, so the name's text is measured and hashed at most once.
+    values::ScriptValue* lookupProperty(const char* name, int& nameId);
     // Assigns value to the property under operatorCode (a token code: 322 "=",
     // a compound assignment, or an increment code 291, 294, 301, 304 whose value
     // is the operand of a subtraction: -1 increments). A missing property is made

@@ -25,6 +25,9 @@ public:
     ListLink* nextElement() const { return m_next ? m_next->element() : nullptr; }
     ListLink* previousElement() const { return m_prev ? m_prev->element() : nullptr; }
     bool isLinked() const { return m_next != nullptr; }
+    // The raw neighbour, the head included, for hot loops that stop at the
+    // head by comparing pointers instead of asking every link for its element.
+    ListLink* nextLink() const { return m_next; }
 
     // Precondition: the link is in a list.
     void unlink()

@@ -55,15 +55,21 @@ NameId findPredefinedName(const char* bytes, std::size_t count)
     if (count > kLongestPredefinedName)
         return NameId::NotPredefined;
     const uint16_t key = nameHash(bytes, count);
-    const int16_t stop = kNameLengthIndex[count + 1];
-    for (int16_t id = kNameLengthIndex[count]; id < stop; ++id) {
-        const uint16_t stored = kPredefinedNameHashes[id];
-        if (stored > key)
-            break;
-        if (stored == key) {
+    // Names of one length run by strictly ascending hash, so a binary search
+    // finds the only id that can match; up to 38 names share a length.
+    int low = kNameLengthIndex[count];
+    int high = kNameLengthIndex[count + 1];
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const uint16_t stored = kPredefinedNameHashes[middle];
+        if (stored < key) {
+            low = middle + 1;
+        } else if (stored > key) {
+            high = middle;
+        } else {
             // Hashes are unique within a length, so one comparison decides.
-            if (std::memcmp(kPredefinedNames[id], bytes, count) == 0)
-                return static_cast<NameId>(id);
+            if (std::memcmp(kPredefinedNames[middle], bytes, count) == 0)
+                return static_cast<NameId>(middle);
             break;
         }
     }

@@ -35,8 +35,8 @@ constexpr uint16_t nameHash(const char* bytes, std::size_t count)
 }
 
 // The id of the name made of exactly these count bytes (case-sensitive), or
-// NameId::NotPredefined. Touches only the hashes of names of that length, stops
-// at the first one above the key and compares one text at most.
+// NameId::NotPredefined. Touches only the hashes of names of that length, by
+// binary search, and compares one text at most.
 NameId findPredefinedName(const char* bytes, std::size_t count);
 
 // The text of a predefined name; null for NotPredefined or an id out of range.

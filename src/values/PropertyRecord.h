@@ -7,14 +7,15 @@
 namespace zeljs::values {
 
 // One property of an object, kept in the object's property list. The record
-// owns a copy of its name and one count of its value. A new record holds
-// theNull until its first assignment.
+// owns a copy of its name, kept in the same heap block right after the record
+// (one allocation per property), and one count of its value. A new record
+// holds theNull until its first assignment.
 class PropertyRecord final : public util::ListLink {
 public:
     // A record named by a copy of name (null reads as the empty name), holding
     // theNull; null when memory runs out.
     [[nodiscard]] static PropertyRecord* create(const char* name);
-    // Gives back the value and frees the name. The owner unlinks first.
+    // Gives back the value; the name goes with the record's block. The owner unlinks first.
     ~PropertyRecord() override;
 
     const char* name() const { return m_name; }
@@ -23,9 +24,9 @@ public:
     void setValue(ScriptValue* value) { assignRef(m_value, value); }
 
 private:
-    explicit PropertyRecord(char* name);
+    explicit PropertyRecord(const char* name);
 
-    char* m_name;
+    const char* m_name;
     ScriptValue* m_value = nullptr;
 };
 

@@ -121,6 +121,7 @@ const std::vector<Script> kLibrary = {
         o = new Object(); o.toString = 5; o.valueOf = 6;
         l = "abcdefghijklmnopqrstuvwxyz0123456789"; l = l + l + l + l + l;
         long = new Array(l + "c", l + "a", l + "b"); long.sort();
+        mixed = new Array(l + "b", new Object(), l + "a", 7); mixed.sort();
         j + k + b.length + c.length + c + o.assign + o + long[0].length)"},
     {"long texts", R"(
         function describe(n) { var text = "the long text of a function with a body that goes on"; return n + text; }
@@ -136,7 +137,7 @@ const std::vector<Script> kPage = {
         t = window.name + self.status + top.name + parent.name + window.closed + (window == self);
         function Shown() { this.toString = showIt; } function showIt() { return "shown"; }
         d = document; d.write("<p>", t, "</p>", new Shown()); d.writeln("done");
-        t += d.title + d.cookie + d.location.href + location + history.length;
+        t += d.title + d.cookie + d.location.href + location + history.length + t.indexOf(location);
         d.title = "New"; d.bgColor = "white";
         t)"},
     {"forms", R"(

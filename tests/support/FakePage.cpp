@@ -41,7 +41,8 @@ FakePage::FakePage(FakeHost& host) : m_host(host)
     host.answerText(kWindowHandle, kStatus, "ready");
     host.answerText(0x10, kTitle, "A page");
     host.answerText(0x10, kCookie, "id=7");
-    host.answerText(0x50, kHref, "http://example.com/index.html");
+    host.answerText(0x50, kHref, "http://example.com/a/rather/long/path/to/the/page/that/goes/on/index.html"
+                                 "?with=a&query=string#and-a-fragment");
     host.answerNumber(0x51, 97, 3);
 
     JS_Value* form = add(document, kForms, 10, 0x20);
