@@ -39,7 +39,7 @@ const Workload kWorkloads[] = {
     {"Append/DoubleTo8MB", "", "s = 'x'; for (i = 0; i < 23; i++) s += s; s.length", "8388608", 8388608, 0},
     {"Sort/Texts1000", "", SORT_WORKLOAD(1000), "k0 9 k99 ", 0, 0},
     {"Sort/Texts10000", "", SORT_WORKLOAD(10000), "k0  k999 ", 0, 0},
-    {"Sort/Texts100000", "", SORT_WORKLOAD(100000), "k0 k9999 ", 0, 1},
+    {"Sort/Texts100000", "", SORT_WORKLOAD(100000), "k0 k9999 ", 0, 0},
     {"TenMegabytes/IndexOfAbsent", kTenMegabytes, "s.indexOf('@')", "-1", kTenMegabyteBytes, 0},
     {"TenMegabytes/LastIndexOfFirst", kTenMegabytes, "s.lastIndexOf('abcdefghi,abcdefghi,a')", "10485730",
      kTenMegabyteBytes, 0},

@@ -279,9 +279,9 @@ bool textsArePlain(const util::ListHead& list)
 
 } // namespace
 
-// Fast path: with plain texts, the records' texts are taken once, the exchange
-// sort's order is computed by exchangeSortOrder (the same exchanges, found
-// without comparing every pair), and the records are relinked in that order.
+// Fast path: with plain texts, the records' texts are taken once, the order
+// the exchange sort below would leave is computed by exchangeSortOrder without
+// making its n * n / 2 comparisons, and the records are relinked in that order.
 // Records without a value keep their places, as the walk passes over them.
 // The texts of non-strings share conversion buffers, so they are copied into
 // one block. When memory runs short, the plain walk runs instead.

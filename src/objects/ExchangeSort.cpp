@@ -1,4 +1,4 @@
-// The exchange sort's order: ranks of the texts and a minimum tree find each exchange in logarithmic time.
+// The exchange sort's order, computed from the texts' ranks and the runs of equal texts.
 #include "objects/ExchangeSort.h"
 
 #include "util/Memory.h"
@@ -11,181 +11,174 @@ namespace zeljs::objects {
 
 namespace {
 
-// The rank of an entry without a text: nothing ever sorts after it.
-constexpr int32_t kNoText = INT32_MAX;
+bool sortsBefore(const char* first, const char* second) { return std::strcmp(first, second) < 0; }
 
-// A tree of the minimum rank over ranges of positions: leaves at
-// [size, 2 * size), node k holding the minimum of nodes 2k and 2k + 1.
-// Positions past the count hold kNoText.
-class MinimumTree {
+// Counts of ranks seen so far, for "how many entries before this one rank below it".
+class RankCounts {
 public:
-    MinimumTree(int32_t* nodes, uint32_t size) : m_nodes(nodes), m_size(size) {}
-
-    // Sets the leaves of positions [from, count) from the slots' ranks (and,
-    // when from is 0, the padding after them) and recomputes their ancestors:
-    // work in proportion to count - from.
-    void rebuild(const uint64_t* slots, uint32_t from, uint32_t count)
+    RankCounts(uint32_t* counts, uint32_t ranks) : m_counts(counts), m_ranks(ranks)
     {
-        const uint32_t end = from == 0 ? m_size : count;
-        for (uint32_t at = from; at < end; ++at)
-            m_nodes[m_size + at] = at < count ? static_cast<int32_t>(slots[at] >> 32) : kNoText;
-        uint32_t low = m_size + from;
-        uint32_t high = m_size + end - 1;
-        while (low > 1) {
-            low >>= 1;
-            high >>= 1;
-            for (uint32_t node = low; node <= high; ++node)
-                m_nodes[node] = std::min(m_nodes[2 * node], m_nodes[2 * node + 1]);
-        }
+        std::fill(m_counts, m_counts + ranks + 1, 0u);
     }
-
-    void set(uint32_t position, int32_t rank)
+    void add(uint32_t rank)
     {
-        uint32_t node = m_size + position;
-        m_nodes[node] = rank;
-        for (node >>= 1; node >= 1; node >>= 1)
-            m_nodes[node] = std::min(m_nodes[2 * node], m_nodes[2 * node + 1]);
+        for (uint32_t at = rank + 1; at <= m_ranks; at += at & (0u - at))
+            ++m_counts[at];
     }
-
-    // The first position at or after from whose rank is below rank; count
-    // (past the end) when there is none.
-    uint32_t firstBelow(uint32_t from, int32_t rank, uint32_t count) const
+    // How many ranks below rank were added.
+    uint32_t below(uint32_t rank) const
     {
-        if (from >= count)
-            return count;
-        uint32_t node = m_size + from;
-        if (m_nodes[node] < rank)
-            return from;
-        // Climb until a right sibling holds a smaller rank; its range starts
-        // just after everything searched so far.
-        for (;;) {
-            if ((node & 1u) == 0 && m_nodes[node + 1] < rank) {
-                ++node;
-                break;
-            }
-            node >>= 1;
-            if (node <= 1)
-                return count;
-        }
-        while (node < m_size) {
-            node <<= 1;
-            if (m_nodes[node] >= rank)
-                ++node;
-        }
-        return node - m_size;
+        uint32_t total = 0;
+        for (uint32_t at = rank; at > 0; at -= at & (0u - at))
+            total += m_counts[at];
+        return total;
     }
 
 private:
-    int32_t* m_nodes;
-    uint32_t m_size;
+    uint32_t* m_counts;
+    uint32_t m_ranks;
 };
 
-bool sortsBefore(const char* first, const char* second) { return std::strcmp(first, second) < 0; }
+// The working arrays, one block: each holds one word per entry with a text
+// (counts has one more).
+struct Work {
+    uint32_t* position; // valued entry k -> its position in order
+    uint32_t* byText;   // valued entries sorted by text, then by position
+    uint32_t* rank;     // valued entry -> dense rank of its text
+    uint32_t* smaller;  // valued entry -> entries before it with a smaller text
+    uint32_t* counts;   // rank counts, then the start of each rank's group
+    uint32_t* next;     // the ring of one group's entries
+    uint32_t* previous;
+    uint32_t* result;   // valued entries in their final order
+};
 
-// ranks[entry]: equal texts share a rank, and ranks follow the byte order.
-void rankTexts(const char* const* texts, uint32_t count, uint32_t* byText, int32_t* ranks)
+// Walks the ring from head by steps places (forward), the shorter way round.
+uint32_t advance(const Work& work, uint32_t head, uint32_t steps, uint32_t size)
 {
-    uint32_t withText = 0;
-    for (uint32_t entry = 0; entry < count; ++entry) {
-        if (texts[entry])
-            byText[withText++] = entry;
-        else
-            ranks[entry] = kNoText;
+    steps %= size;
+    if (steps <= size / 2) {
+        for (; steps; --steps)
+            head = work.next[head];
+    } else {
+        for (steps = size - steps; steps; --steps)
+            head = work.previous[head];
     }
-    std::sort(byText, byText + withText,
-              [texts](uint32_t first, uint32_t second) { return sortsBefore(texts[first], texts[second]); });
-    int32_t rank = 0;
-    for (uint32_t at = 0; at < withText; ++at) {
-        if (at > 0 && sortsBefore(texts[byText[at - 1]], texts[byText[at]]))
-            ++rank;
-        ranks[byText[at]] = rank;
-    }
-}
-
-// A position's entry and its rank in one word, the rank in the high half, so
-// that the walk moves both with plain integer selects.
-uint64_t slotOf(int32_t rank, uint32_t entry) { return static_cast<uint64_t>(static_cast<uint32_t>(rank)) << 32 | entry; }
-int32_t rankOf(uint64_t slot) { return static_cast<int32_t>(slot >> 32); }
-
-// The rest of one pass, position by position from `from`, as the plain sort
-// walks: the running minimum at the outer position changes places with every
-// later entry that ranks strictly below it. Written without branches, since
-// about every other step on unordered input is an exchange.
-void walkPass(uint64_t* slots, uint32_t outer, uint32_t from, uint32_t count)
-{
-    // The rank and the entry of the minimum are carried apart, so that each
-    // step's comparison waits only on the previous step's rank select.
-    uint32_t minimumRank = static_cast<uint32_t>(slots[outer] >> 32);
-    uint32_t minimumEntry = static_cast<uint32_t>(slots[outer]);
-    for (uint32_t at = from; at < count; ++at) {
-        const uint64_t here = slots[at];
-        const uint32_t hereRank = static_cast<uint32_t>(here >> 32);
-        const uint32_t hereEntry = static_cast<uint32_t>(here);
-        const bool below = hereRank < minimumRank;
-        slots[at] = below ? (static_cast<uint64_t>(minimumRank) << 32 | minimumEntry) : here;
-        minimumEntry = below ? hereEntry : minimumEntry;
-        minimumRank = below ? hereRank : minimumRank;
-    }
-    slots[outer] = static_cast<uint64_t>(minimumRank) << 32 | minimumEntry;
+    return head;
 }
 
 } // namespace
 
 bool exchangeSortOrder(const char* const* texts, uint32_t* order, uint32_t count)
 {
-    if (count < 2)
+    uint32_t valued = 0;
+    for (uint32_t at = 0; at < count; ++at)
+        valued += texts[order[at]] ? 1 : 0;
+    if (valued < 2)
         return true;
-    uint32_t size = 1;
-    uint32_t depth = 0;
-    while (size < count) {
-        size <<= 1;
-        ++depth;
-    }
-    // One block: the slots by position, the tree, the ranks by entry and the
-    // entries ordered by text while ranking.
-    const std::size_t bytes = static_cast<std::size_t>(count) * (sizeof(uint64_t) + 2 * sizeof(int32_t)) +
-                              static_cast<std::size_t>(size) * 2 * sizeof(int32_t);
-    char* block = static_cast<char*>(util::allocateBytes(bytes));
+    constexpr std::size_t kArrays = 8;
+    if (valued >= UINT32_MAX / kArrays)
+        return false;
+    auto* block = static_cast<uint32_t*>(util::allocateBytes((kArrays * valued + 1) * sizeof(uint32_t)));
     if (!block)
         return false;
-    auto* slots = static_cast<uint64_t*>(static_cast<void*>(block));
-    auto* nodes = static_cast<int32_t*>(static_cast<void*>(slots + count));
-    int32_t* rankOfEntry = nodes + 2 * static_cast<std::size_t>(size);
-    auto* byText = static_cast<uint32_t*>(static_cast<void*>(rankOfEntry + count));
-    MinimumTree tree(nodes, size);
+    Work work{block,
+              block + valued,
+              block + 2 * static_cast<std::size_t>(valued),
+              block + 3 * static_cast<std::size_t>(valued),
+              block + 4 * static_cast<std::size_t>(valued),
+              block + 5 * static_cast<std::size_t>(valued) + 1,
+              block + 6 * static_cast<std::size_t>(valued) + 1,
+              block + 7 * static_cast<std::size_t>(valued) + 1};
 
-    // Ranks are below kNoText, so the high halves compare as the ranks do.
-    rankTexts(texts, count, byText, rankOfEntry);
-    for (uint32_t at = 0; at < count; ++at)
-        slots[at] = slotOf(rankOfEntry[order[at]], order[at]);
-    tree.rebuild(slots, 0, count);
-
-    for (uint32_t outer = 0; outer + 1 < count; ++outer) {
-        // An entry without a text at the outer position exchanges with nothing.
-        if (rankOf(slots[outer]) == kNoText)
-            continue;
-        // Finding an exchange in the tree costs about 2 * depth steps; past
-        // this many exchanges the pass walks the positions one by one instead.
-        const uint32_t budget = std::max<uint32_t>(4, (count - outer) / (4 * depth + 4));
-        uint32_t inner = outer;
-        uint32_t exchanges = 0;
-        for (;;) {
-            inner = tree.firstBelow(inner + 1, rankOf(slots[outer]), count);
-            if (inner >= count)
-                break;
-            std::swap(slots[outer], slots[inner]);
-            tree.set(inner, rankOf(slots[inner]));
-            if (++exchanges == budget) {
-                walkPass(slots, outer, inner + 1, count);
-                tree.rebuild(slots, inner + 1, count);
-                break;
-            }
-        }
-        // The tree is never asked about the outer position again: every later
-        // search starts after it.
+    // Entries without a text never change places and are passed over by every
+    // pass, so the others sort among themselves as if those were not there.
+    uint32_t entry = 0;
+    for (uint32_t at = 0; at < count; ++at) {
+        if (texts[order[at]])
+            work.position[entry++] = at;
     }
-    for (uint32_t at = 0; at < count; ++at)
-        order[at] = static_cast<uint32_t>(slots[at]);
+    auto textOf = [&](uint32_t valuedEntry) { return texts[order[work.position[valuedEntry]]]; };
+
+    // Dense ranks: equal texts share one, and ranks follow the byte order.
+    for (entry = 0; entry < valued; ++entry)
+        work.byText[entry] = entry;
+    // (std::sort with the entry number deciding ties: it needs no memory of its own.)
+    std::sort(work.byText, work.byText + valued, [&](uint32_t first, uint32_t second) {
+        const int byBytes = std::strcmp(textOf(first), textOf(second));
+        return byBytes < 0 || (byBytes == 0 && first < second);
+    });
+    uint32_t ranks = 0;
+    for (uint32_t at = 0; at < valued; ++at) {
+        if (at > 0 && sortsBefore(textOf(work.byText[at - 1]), textOf(work.byText[at])))
+            ++ranks;
+        work.rank[work.byText[at]] = ranks;
+    }
+    ++ranks;
+
+    {
+        RankCounts seen(work.counts, ranks);
+        for (entry = 0; entry < valued; ++entry) {
+            work.smaller[entry] = seen.below(work.rank[entry]);
+            seen.add(work.rank[entry]);
+        }
+    }
+
+    // byText lists each rank's entries in their first order; counts[r] is
+    // where rank r's group starts.
+    for (uint32_t rank = 0, at = 0; rank < ranks; ++rank) {
+        work.counts[rank] = at;
+        while (at < valued && work.rank[work.byText[at]] == rank)
+            ++at;
+    }
+    work.counts[ranks] = valued;
+
+    // One group of equal texts at a time, smallest first. What happens to a
+    // group depends only on the entries with smaller texts: every pass moves
+    // the running minimum to the next strictly smaller entry, so larger texts
+    // never decide a move of a smaller or equal one. Among the group and the
+    // smaller entries, a pass that starts on the group moves the group's first
+    // entry behind the run of equal entries that follows it, where the first
+    // smaller entry was; a pass that starts on a smaller entry moves none of
+    // the group; and each pass takes one smaller entry away, joining the run
+    // before it to the run after it. So, with the group's entries split into
+    // runs by how many smaller entries precede each, the leading run is turned
+    // by one place for each smaller entry, and the next run joins it at its
+    // end when the smaller entries between them are gone.
+    uint32_t placed = 0;
+    for (uint32_t rank = 0; rank < ranks; ++rank) {
+        const uint32_t first = work.counts[rank];
+        const uint32_t end = work.counts[rank + 1];
+        const uint32_t smallerInAll = first; // entries of lower ranks
+        uint32_t head = work.byText[first];
+        uint32_t size = 1;
+        uint32_t turned = work.smaller[head]; // smaller entries accounted for
+        work.next[head] = head;
+        work.previous[head] = head;
+        for (uint32_t at = first + 1; at < end; ++at) {
+            const uint32_t joining = work.byText[at];
+            if (work.smaller[joining] > turned) {
+                head = advance(work, head, work.smaller[joining] - turned, size);
+                turned = work.smaller[joining];
+            }
+            // The new entry goes at the end of the ring, just before head.
+            const uint32_t last = work.previous[head];
+            work.next[last] = joining;
+            work.previous[joining] = last;
+            work.next[joining] = head;
+            work.previous[head] = joining;
+            ++size;
+        }
+        if (smallerInAll > turned)
+            head = advance(work, head, smallerInAll - turned, size);
+        for (uint32_t taken = 0; taken < size; ++taken, head = work.next[head])
+            work.result[placed++] = head;
+    }
+
+    // The valued positions receive the entries in the order found.
+    for (entry = 0; entry < valued; ++entry)
+        work.byText[entry] = order[work.position[work.result[entry]]];
+    for (entry = 0; entry < valued; ++entry)
+        order[work.position[entry]] = work.byText[entry];
     util::freeBytes(block);
     return true;
 }

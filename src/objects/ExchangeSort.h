@@ -1,4 +1,4 @@
-// The order the arrays' exchange sort gives, computed without its quadratic cost where the input allows.
+// The order the arrays' exchange sort gives, computed without its quadratic cost.
 #pragma once
 
 #include <cstdint>
@@ -14,22 +14,16 @@ namespace zeljs::objects {
 //
 // exchangeSortOrder rearranges order[0..count) (entry numbers into texts,
 // normally 0..count-1 on entry) exactly as that sort rearranges its entries,
-// with the same exchanges in the same sequence. Each step of the inner walk
-// only needs the first later position whose text sorts strictly before the
-// entry at i; that is found in logarithmic time from a tree of the minimum
-// rank over each range of positions, so a pass costs one step per exchange it
-// makes. A pass that makes many exchanges walks its positions one by one
-// instead, as the plain sort does, so no pass costs more than about twice the
-// plain sort's comparisons, each comparing two integers instead of two texts.
-// Unordered input still needs about n * n / 4 exchanges in all, and the cost
-// stays quadratic there; nearly ordered input and input with few distinct
-// texts cost little more than ranking the texts.
-// False, with order unchanged, when memory for the ranks and the tree cannot
-// be had.
+// without making its exchanges: the texts are ranked once (n log n
+// comparisons), and the final order of each group of equal texts follows from
+// where the smaller texts stood among them at the start (see the .cpp). The
+// work beyond ranking is linear, plus walks around each group's ring that are
+// bounded by the smaller entries and by the group's size. False, with order
+// unchanged, when memory for the working arrays cannot be had.
 [[nodiscard]] bool exchangeSortOrder(const char* const* texts, uint32_t* order, uint32_t count);
 
 // The plain exchange sort of the same entries, comparing texts as it goes:
-// the reference the fast order must equal, and the fallback when memory is short.
+// the reference the fast order must equal.
 void plainExchangeSort(const char* const* texts, uint32_t* order, uint32_t count);
 
 } // namespace zeljs::objects

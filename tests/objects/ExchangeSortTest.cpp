@@ -80,8 +80,8 @@ TEST(ExchangeSortTest, RandomInputsGiveThePlainSortsOrder)
         uint32_t nullShare;
         int rounds;
     };
-    // Few texts (long runs of ties), many texts, texts missing, and sizes large
-    // enough that passes leave the tree for the position-by-position walk.
+    // Few texts (long runs of ties), many texts, texts missing, and large
+    // groups of equal texts with many smaller ones among them.
     const Shape shapes[] = {{12, 2, 0, 20000}, {40, 5, 0, 10000}, {40, 30, 4, 10000}, {300, 8, 10, 400},
                             {2000, 60, 0, 20}, {3000, 3, 50, 10}};
     for (const Shape& shape : shapes) {
