@@ -6,6 +6,7 @@
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
+#include "interp/Scope.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -17,6 +18,10 @@ namespace zeljs::interp {
 namespace {
 
 using namespace frontend;
+
+// What evaluateLeafInPlace answers when the leaf takes its frame after all;
+// every result code is positive.
+constexpr int kNotInPlace = -1;
 
 // Selects the handler of the current frame's node. A kind no handler accepts
 // (Else reached directly, In, a grouping parenthesis, a missing node) is a
@@ -241,13 +246,72 @@ FrameFields Evaluator::inheritedFields() const
     return fields;
 }
 
-int Evaluator::descend(const SyntaxNode* node) { return descendWith(node, inheritedFields()); }
+int Evaluator::descend(const SyntaxNode* node) { return descendInherited(node, m_frame->wantReference()); }
 
-int Evaluator::descend(const SyntaxNode* node, int32_t wantReference)
+int Evaluator::descend(const SyntaxNode* node, int32_t wantReference) { return descendInherited(node, wantReference); }
+
+int Evaluator::descendInherited(const SyntaxNode* node, int32_t wantReference)
 {
+    // A push that would use up the budget always takes its frame, so a run is
+    // suspended exactly where it would be with every leaf on a frame.
+    if (node && m_context.stepBudget() > 1) {
+        const int code = evaluateLeafInPlace(node, wantReference);
+        if (code != kNotInPlace)
+            return code;
+    }
     FrameFields fields = inheritedFields();
     fields.wantReference = wantReference;
     return descendWith(node, fields);
+}
+
+// Fast path: a literal or an identifier needs nothing from its own frame that
+// the current frame does not hold (it would inherit every field, and a name
+// looked up from either frame finds the same with objects and scopes), so it
+// is evaluated here and the current frame goes on exactly as after that
+// frame's ascent: the push is counted against the budget, the global object
+// set from the home object, the reference name and the value handed over.
+// A leaf that fails takes its frame, and the failure is reported with that
+// frame on top, as without this path.
+int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference)
+{
+    values::ScriptValue* result = nullptr;
+    const SyntaxNode* referenceName = nullptr;
+    switch (node->kind()) {
+    case Identifier:
+        if (!node->text())
+            return kNotInPlace;
+        if (wantReference)
+            referenceName = node;
+        else
+            result = lookupName(node->text(), *m_frame, m_context);
+        break;
+    case Null:
+    case False:
+    case True:
+    case This:
+    case DecimalNumber:
+    case OctalNumber:
+    case HexNumber:
+    case FloatNumber:
+    case String:
+        if (!literalValue(node, *m_frame, m_context, result)) {
+            FrameFields fields = inheritedFields();
+            fields.wantReference = wantReference;
+            const int code = descendWith(node, fields);
+            return code == kKeepRunning ? failHere() : code;
+        }
+        break;
+    default:
+        return kNotInPlace;
+    }
+    m_context.setStepBudget(m_context.stepBudget() - 1);
+    m_context.setGlobalObject(m_frame->homeObject());
+    if (wantReference)
+        m_frame->setReferenceName(referenceName);
+    if (result)
+        m_frame->pushOperand(result);
+    m_finishedChild = node;
+    return kKeepRunning;
 }
 
 int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)

@@ -98,6 +98,13 @@ public:
     void discardTopFrame();
 
 private:
+    // descend with the inherited fields and wantReference as given.
+    [[nodiscard]] int descendInherited(const frontend::SyntaxNode* node, int32_t wantReference);
+    // Fast path for descendInherited: a literal or an identifier evaluated in
+    // place of its frame. Answers kKeepRunning when it did the leaf's work,
+    // kNotInPlace when the leaf needs its frame after all, or a result code.
+    [[nodiscard]] int evaluateLeafInPlace(const frontend::SyntaxNode* node, int32_t wantReference);
+
     ExecutionContext& m_context;
     EvalFrame* m_frame = nullptr;
     const frontend::SyntaxNode* m_finishedChild = nullptr;

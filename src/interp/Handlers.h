@@ -22,6 +22,11 @@ namespace zeljs::interp {
 
 // Literals.cpp: Null, False, True, This, the four number kinds, String.
 [[nodiscard]] int evaluateLiteral(Evaluator& evaluator);
+// The value evaluateLiteral hands up for node, read with frame's receiver
+// (null for `this` with neither a receiver nor a global object); false when a
+// number or string cannot be made.
+[[nodiscard]] bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                                values::ScriptValue*& value);
 
 // Scope.cpp: an Identifier in value or reference mode.
 [[nodiscard]] int evaluateIdentifier(Evaluator& evaluator);

@@ -12,34 +12,44 @@
 
 namespace zeljs::interp {
 
+bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                  values::ScriptValue*& value)
+{
+    Engine& state = engine();
+    switch (node->kind()) {
+    case frontend::Null:
+        value = state.theNull;
+        return true;
+    case frontend::False:
+        value = state.theFalse;
+        return true;
+    case frontend::True:
+        value = state.theTrue;
+        return true;
+    case frontend::This: {
+        values::ScriptValue* receiver = frame.thisObject();
+        value = receiver ? receiver : context.globalObject();
+        return true;
+    }
+    case frontend::String:
+        value = values::StringValue::create(node->text());
+        return value != nullptr;
+    default:
+        value = makeNumber(values::numberFromLiteral(node->text(), node->kind()));
+        return value != nullptr;
+    }
+}
+
 // null | false | true | this | number | string
 // The constants are the engine's shared values; a number or string literal
 // makes a new value each time it is evaluated. A literal whose value cannot be
 // made is a run-time error on the literal.
 int evaluateLiteral(Evaluator& evaluator)
 {
-    const frontend::SyntaxNode* node = evaluator.node();
-    Engine& state = engine();
-    switch (node->kind()) {
-    case frontend::Null:
-        return evaluator.ascend(state.theNull);
-    case frontend::False:
-        return evaluator.ascend(state.theFalse);
-    case frontend::True:
-        return evaluator.ascend(state.theTrue);
-    case frontend::This: {
-        values::ScriptValue* receiver = evaluator.frame().thisObject();
-        return evaluator.ascend(receiver ? receiver : evaluator.context().globalObject());
-    }
-    case frontend::String: {
-        values::ScriptValue* text = values::StringValue::create(node->text());
-        return text ? evaluator.ascend(text) : evaluator.failHere();
-    }
-    default: {
-        values::ScriptValue* number = makeNumber(values::numberFromLiteral(node->text(), node->kind()));
-        return number ? evaluator.ascend(number) : evaluator.failHere();
-    }
-    }
+    values::ScriptValue* value = nullptr;
+    if (!literalValue(evaluator.node(), evaluator.frame(), evaluator.context(), value))
+        return evaluator.failHere();
+    return evaluator.ascend(value);
 }
 
 } // namespace zeljs::interp

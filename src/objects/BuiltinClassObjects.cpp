@@ -121,14 +121,38 @@ ScriptValue* memberValue(const BuiltinMember& member)
     return nullptr;
 }
 
+// For each NameId, the row of a member table that serves it, or -1: what a
+// scan of the rows from the first finds, without the scan. Built where it is
+// compiled.
+struct MemberIndex {
+    int8_t rows[values::kPredefinedNameCount];
+};
+
 template <std::size_t Count>
-ScriptValue* serveMember(const BuiltinMember (&table)[Count], int nameId)
+constexpr MemberIndex indexMembers(const BuiltinMember (&table)[Count])
 {
-    for (const BuiltinMember& member : table) {
-        if (static_cast<int>(member.id) == nameId)
-            return memberValue(member);
-    }
-    return nullptr;
+    static_assert(Count < 128, "rows fit the index");
+    MemberIndex index{};
+    for (int8_t& row : index.rows)
+        row = -1;
+    // From the last row back, so that the first of two rows for one id wins.
+    for (std::size_t row = Count; row-- > 0;)
+        index.rows[static_cast<int>(table[row].id)] = static_cast<int8_t>(row);
+    return index;
+}
+
+constexpr MemberIndex kStringIndex = indexMembers(kStringMembers);
+constexpr MemberIndex kNumberIndex = indexMembers(kNumberMembers);
+constexpr MemberIndex kMathIndex = indexMembers(kMathMembers);
+constexpr MemberIndex kDateIndex = indexMembers(kDateMembers);
+
+template <std::size_t Count>
+ScriptValue* serveMember(const BuiltinMember (&table)[Count], const MemberIndex& index, int nameId)
+{
+    if (nameId < 0 || nameId >= values::kPredefinedNameCount)
+        return nullptr;
+    const int row = index.rows[nameId];
+    return row < 0 ? nullptr : memberValue(table[row]);
 }
 
 template <typename Class>
@@ -149,19 +173,19 @@ ScriptValue* ObjectClass::getBuiltinProperty(int) { return nullptr; }
 ScriptValue* ObjectClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
 int StringClass::classCode() { return kStringClassCode; }
-ScriptValue* StringClass::getBuiltinProperty(int nameId) { return serveMember(kStringMembers, nameId); }
+ScriptValue* StringClass::getBuiltinProperty(int nameId) { return serveMember(kStringMembers, kStringIndex, nameId); }
 ScriptValue* StringClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
 int NumberClass::classCode() { return kNumberClassCode; }
-ScriptValue* NumberClass::getBuiltinProperty(int nameId) { return serveMember(kNumberMembers, nameId); }
+ScriptValue* NumberClass::getBuiltinProperty(int nameId) { return serveMember(kNumberMembers, kNumberIndex, nameId); }
 ScriptValue* NumberClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
 int MathClass::classCode() { return kMathClassCode; }
-ScriptValue* MathClass::getBuiltinProperty(int nameId) { return serveMember(kMathMembers, nameId); }
+ScriptValue* MathClass::getBuiltinProperty(int nameId) { return serveMember(kMathMembers, kMathIndex, nameId); }
 ScriptValue* MathClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
 int DateClass::classCode() { return kDateClassCode; }
-ScriptValue* DateClass::getBuiltinProperty(int nameId) { return serveMember(kDateMembers, nameId); }
+ScriptValue* DateClass::getBuiltinProperty(int nameId) { return serveMember(kDateMembers, kDateIndex, nameId); }
 ScriptValue* DateClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
 const char* DateClass::formatInternalValue(ScriptValue* internalValue)

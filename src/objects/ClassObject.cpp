@@ -3,15 +3,13 @@
 
 #include "values/PredefinedNames.h"
 
-#include <cstring>
-
 namespace zeljs::objects {
 
 using values::ScriptValue;
 
 namespace {
 
-int predefinedId(const char* name) { return static_cast<int>(values::findPredefinedName(name, std::strlen(name))); }
+int predefinedId(const char* name) { return static_cast<int>(values::findPredefinedName(name)); }
 
 } // namespace
 

@@ -217,7 +217,7 @@ ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
     engine().lastFoundPosition = 0;
 
     if (nameId == kNameIdUnknown)
-        nameId = static_cast<int>(values::findPredefinedName(name, std::strlen(name)));
+        nameId = static_cast<int>(values::findPredefinedName(name));
     if (nameId < 0)
         return nullptr;
     // Every plain prototype answers the built-ins every plain object answers;

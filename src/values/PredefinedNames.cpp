@@ -48,6 +48,40 @@ constexpr bool tableIsConsistent()
 
 static_assert(tableIsConsistent(), "hashes, order and length index agree with the names");
 
+// An open-addressing index of the ids by length and hash, built where it is
+// compiled: a length and a hash together name at most one id (hashes are
+// unique within a length), so a lookup probes a slot or two and compares at
+// most one text.
+constexpr uint32_t kNameSlotCount = 512; // nameSlot keeps the top 9 bits
+static_assert(kNameSlotCount >= 2 * kPredefinedNameCount, "the index stays at most half full");
+
+constexpr uint32_t nameSlot(uint16_t hash, std::size_t length)
+{
+    // Multiplicative mixing: the hashes themselves crowd into a few runs of
+    // slots when their low bits are used directly.
+    return (static_cast<uint32_t>(hash) * 0x9E3779B1u ^ static_cast<uint32_t>(length) * 0x85EBCA6Bu) >> 23;
+}
+
+struct NameSlots {
+    int16_t ids[kNameSlotCount];
+};
+
+constexpr NameSlots buildNameSlots()
+{
+    NameSlots slots{};
+    for (int16_t& id : slots.ids)
+        id = -1;
+    for (int id = 0; id < kPredefinedNameCount; ++id) {
+        uint32_t at = nameSlot(kPredefinedNameHashes[id], textLength(kPredefinedNames[id]));
+        while (slots.ids[at] >= 0)
+            at = (at + 1) & (kNameSlotCount - 1);
+        slots.ids[at] = static_cast<int16_t>(id);
+    }
+    return slots;
+}
+
+constexpr NameSlots kNameSlots = buildNameSlots();
+
 } // namespace
 
 NameId findPredefinedName(const char* bytes, std::size_t count)
@@ -55,25 +89,31 @@ NameId findPredefinedName(const char* bytes, std::size_t count)
     if (count > kLongestPredefinedName)
         return NameId::NotPredefined;
     const uint16_t key = nameHash(bytes, count);
-    // Names of one length run by strictly ascending hash, so a binary search
-    // finds the only id that can match; up to 38 names share a length.
-    int low = kNameLengthIndex[count];
-    int high = kNameLengthIndex[count + 1];
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const uint16_t stored = kPredefinedNameHashes[middle];
-        if (stored < key) {
-            low = middle + 1;
-        } else if (stored > key) {
-            high = middle;
-        } else {
-            // Hashes are unique within a length, so one comparison decides.
-            if (std::memcmp(kPredefinedNames[middle], bytes, count) == 0)
-                return static_cast<NameId>(middle);
-            break;
+    const int first = kNameLengthIndex[count];
+    const int end = kNameLengthIndex[count + 1];
+    for (uint32_t at = nameSlot(key, count);; at = (at + 1) & (kNameSlotCount - 1)) {
+        const int id = kNameSlots.ids[at];
+        if (id < 0)
+            return NameId::NotPredefined;
+        if (kPredefinedNameHashes[id] == key && id >= first && id < end) {
+            // The only id of this length and hash: one comparison decides.
+            if (std::memcmp(kPredefinedNames[id], bytes, count) == 0)
+                return static_cast<NameId>(id);
+            return NameId::NotPredefined;
         }
     }
-    return NameId::NotPredefined;
+}
+
+NameId findPredefinedName(const char* text)
+{
+    // Measured here, so that a name longer than every predefined one is
+    // refused without reading it to its end.
+    std::size_t count = 0;
+    while (text[count] != '\0') {
+        if (++count > kLongestPredefinedName)
+            return NameId::NotPredefined;
+    }
+    return findPredefinedName(text, count);
 }
 
 const char* predefinedNameText(NameId id)

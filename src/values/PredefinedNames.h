@@ -35,9 +35,11 @@ constexpr uint16_t nameHash(const char* bytes, std::size_t count)
 }
 
 // The id of the name made of exactly these count bytes (case-sensitive), or
-// NameId::NotPredefined. Touches only the hashes of names of that length, by
-// binary search, and compares one text at most.
+// NameId::NotPredefined. Probes an index by length and hash and compares one
+// text at most.
 NameId findPredefinedName(const char* bytes, std::size_t count);
+// The same for a NUL-terminated name.
+NameId findPredefinedName(const char* text);
 
 // The text of a predefined name; null for NotPredefined or an id out of range.
 const char* predefinedNameText(NameId id);

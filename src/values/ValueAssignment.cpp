@@ -179,25 +179,30 @@ int storeNumber(PropertyRecord* record, double number)
 void applyNumberOp(NumberValue* value, double operand, int operatorCode)
 {
     double number = value->number();
+    switch (operatorCode) {
+    case frontend::Assign:
+        value->setNumber(operand);
+        return;
+    case frontend::PlusAssign:
+        value->setNumber(number + operand);
+        return;
+    case frontend::MinusAssign:
+        value->setNumber(number - operand);
+        return;
+    case frontend::DivideAssign:
+        value->setNumber(number / operand);
+        return;
+    case frontend::MultiplyAssign:
+        value->setNumber(number * operand);
+        return;
+    default:
+        break;
+    }
+    // The remaining operators work on the 32-bit integer parts.
     int32_t left = truncateToInt32(number);
     int32_t right = truncateToInt32(operand);
     uint32_t shift = static_cast<uint32_t>(right) & 31u;
     switch (operatorCode) {
-    case frontend::Assign:
-        value->setNumber(operand);
-        break;
-    case frontend::PlusAssign:
-        value->setNumber(number + operand);
-        break;
-    case frontend::MinusAssign:
-        value->setNumber(number - operand);
-        break;
-    case frontend::DivideAssign:
-        value->setNumber(number / operand);
-        break;
-    case frontend::MultiplyAssign:
-        value->setNumber(number * operand);
-        break;
     case frontend::ModuloAssign:
         // The integer remainder would fault on a zero divisor and on
         // -2147483648 % -1; the first makes NaN, the second is 0.

@@ -69,6 +69,65 @@ TEST_F(Evaluation, LongScriptIsSuspendedAndResumedWithoutLosingWork)
     EXPECT_EQ(loop.text, "40000");
 }
 
+// Every node evaluated counts one push against the budget of 8000, leaves
+// (literals and names) included, so these scripts are suspended exactly so
+// many times: the 8000th push of a call suspends it.
+TEST_F(Evaluation, EveryNodeCountsOnePushAgainstTheBudget)
+{
+    const struct {
+        const char* name;
+        std::string source;
+        int suspensions;
+        const char* text;
+    } rows[] = {
+        {"7999 literal statements", repeated("1;", 7999), 0, "1"},
+        {"8000 literal statements", repeated("1;", 8000), 1, "1"},
+        {"16000 literal statements", repeated("1;", 16000), 2, "1"},
+        {"names read as statements", "x = 5;" + repeated("x;", 8000) + "x", 1, "5"},
+        {"assignments of sums", "x = 0;" + repeated("x = x + 1;", 5333) + "x", 2, "5333"},
+        {"a counting loop", "n = 0; for (i = 0; i < 20000; i++) n += 2; n", 15, "40000"},
+        {"calls of a script function", "function f(a, b) { return a + b } s = 0; for (i = 0; i < 5000; i++) s = f(s, i); s",
+         8, "12497500"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = run(row.source);
+        EXPECT_EQ(outcome.code, JS_RESULT_OTHER);
+        EXPECT_EQ(outcome.suspensions, row.suspensions);
+        EXPECT_EQ(outcome.text, row.text);
+    }
+}
+
+// A name whose push is the one that uses up the budget is read only when the
+// run goes on, so it sees what happened in between; one pushed earlier was
+// read in the first call.
+TEST_F(Evaluation, NameSuspendedBeforeItsReadSeesTheValueAtResumption)
+{
+    const struct {
+        int fillers;
+        bool suspended;
+        const char* text;
+    } rows[] = {{7996, false, "5"}, {7997, true, "7"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fillers);
+        // "x = 5;" takes two pushes, each filler one, and the final x the next.
+        JS_Context* context = makeContext("x = 5;" + repeated("1;", row.fillers) + "x");
+        const char* text = nullptr;
+        int code = JS_Evaluate(context, &text);
+        const std::string first = text ? text : "";
+        EXPECT_EQ(code == JS_RESULT_BUSY, row.suspended);
+        EXPECT_EQ(finish(makeContext("x = 7")).code, JS_RESULT_OTHER);
+        if (row.suspended) {
+            const Outcome rest = finish(context);
+            EXPECT_EQ(rest.code, JS_RESULT_OTHER);
+            EXPECT_EQ(rest.text, row.text);
+        } else {
+            EXPECT_EQ(code, JS_RESULT_OTHER);
+            EXPECT_EQ(first, row.text);
+        }
+    }
+}
+
 TEST_F(Evaluation, EndlessLoopIsSuspendedOnEveryCall)
 {
     JS_Context* context = makeContext("while (1) {}");

@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 using namespace zeljs::values;
 
 namespace {
 
-int idOf(const char* text) { return static_cast<int>(findPredefinedName(text, std::strlen(text))); }
+// The id of a NUL-terminated name, which both lookups must agree on.
+int idOf(const char* text)
+{
+    const NameId counted = findPredefinedName(text, std::strlen(text));
+    EXPECT_EQ(findPredefinedName(text), counted) << text;
+    return static_cast<int>(counted);
+}
 
 uint16_t hashOf(const char* text) { return nameHash(text, std::strlen(text)); }
 
@@ -115,6 +122,21 @@ TEST(PredefinedNames, LookupIsExact)
     EXPECT_EQ(idOf("getTimezoneOffsetgetTimezoneOffset"), -1);
     EXPECT_EQ(findPredefinedName("lengthy", 6), NameId::Length); // no terminator needed
     EXPECT_EQ(findPredefinedName("E", 1), NameId::E);
+}
+
+TEST(PredefinedNames, PrefixesAndExtensionsOfNamesAreOnlyFoundWhenTheyAreNames)
+{
+    for (int id = 0; id < kPredefinedNameCount; ++id) {
+        const std::string name = kPredefinedNames[id];
+        SCOPED_TRACE(name);
+        for (const std::string& other : {name.substr(0, name.size() - 1), name + "x", name + name, "_" + name}) {
+            int expected = -1;
+            for (int candidate = 0; candidate < kPredefinedNameCount; ++candidate)
+                if (other == kPredefinedNames[candidate])
+                    expected = candidate;
+            EXPECT_EQ(idOf(other.c_str()), expected) << other;
+        }
+    }
 }
 
 TEST(PredefinedNames, SameHashWithDifferentTextIsNotFound)
