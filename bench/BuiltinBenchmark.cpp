@@ -1,10 +1,10 @@
 // The built-in cost benchmark: work done inside single native calls and string appends, through the C interface.
+#include "BenchSupport.h"
 #include "zeljs32.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -49,75 +49,14 @@ const Workload kWorkloads[] = {
     {"TenMegabytes/ToUpperCase", kTenMegabytes, "s.toUpperCase().length", "10485760", kTenMegabyteBytes, 0},
 };
 
-JS_Script* compile(const char* text)
-{
-    JS_Script* script = JS_CreateScript(0);
-    if (!script)
-        return nullptr;
-    const std::string source = text;
-    const char* cursor = source.data();
-    if (JS_LoadScript(script, &cursor, source.data() + source.size(), 0) != JS_RESULT_COMPLETE) {
-        JS_DeleteScript(script);
-        return nullptr;
-    }
-    return script;
-}
-
-// Runs a context to its end, continuing after every suspension; the final text is copied.
-int runToEnd(JS_Context* context, std::string& text)
-{
-    const char* result = nullptr;
-    int code;
-    do
-        code = JS_Evaluate(context, &result);
-    while (code == JS_RESULT_BUSY);
-    text = result ? result : "";
-    return code;
-}
-
 void runWorkload(benchmark::State& state, const Workload* workload)
 {
     JS_Value* window = JS_CreateObject(0, 1, nullptr);
-    JS_Script* setup = compile(workload->setup);
-    JS_Script* measured = compile(workload->text);
-    if (!window || !setup || !measured) {
-        state.SkipWithError("the workload did not compile");
-        return;
-    }
-    std::string text;
-    JS_Context* prepare = JS_CreateEvalContext(window, setup, nullptr, nullptr);
-    const int prepared = prepare ? runToEnd(prepare, text) : JS_RESULT_RUNTIME_ERROR;
-    JS_DeleteEvalContext(prepare);
-
-    bool failed = prepared == JS_RESULT_RUNTIME_ERROR;
-    for (auto _ : state) {
-        if (failed)
-            break;
-        JS_Context* context = JS_CreateEvalContext(window, measured, nullptr, nullptr);
-        const int code = context ? runToEnd(context, text) : JS_RESULT_RUNTIME_ERROR;
-        JS_DeleteEvalContext(context);
-        failed = code == JS_RESULT_RUNTIME_ERROR || text != workload->expected;
-    }
-    if (failed)
-        state.SkipWithError(("unexpected result: " + text).c_str());
-    if (workload->bytes)
+    if (zeljs::bench::measureRuns(state, window, workload->setup, workload->text, workload->expected) &&
+        workload->bytes)
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * workload->bytes);
-
-    JS_DeleteScript(measured);
-    JS_DeleteScript(setup);
     JS_DeleteObject(window);
 }
-
-void JS_CALL reportError(JS_Handle, int code, const char* message)
-{
-    std::fprintf(stderr, "engine error %d: %.200s\n", code, message ? message : "");
-}
-
-JS_Word JS_CALL callHost(JS_Handle, JS_Handle, int, JS_Value*, JS_Word*, JS_Word*) { return 0; }
-
-int JS_CALL getProperty(JS_Handle, int, int, const char**, int*, int*) { return 3; }
-
-JS_Value* JS_CALL getObjectProperty(JS_Handle, int, int) { return nullptr; }
 
 } // namespace
 
@@ -127,7 +66,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    JS_Init(getProperty, getObjectProperty, nullptr, callHost, nullptr, reportError);
+    JS_Init(zeljs::bench::answerNullProperty, zeljs::bench::answerNoObject, nullptr, zeljs::bench::answerNothing,
+            nullptr, zeljs::bench::printReport);
     for (const Workload& workload : kWorkloads) {
         auto* registered = benchmark::RegisterBenchmark(workload.name, runWorkload, &workload);
         registered->Unit(benchmark::kMillisecond);

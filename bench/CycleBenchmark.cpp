@@ -1,6 +1,7 @@
 // The cycle benchmark: collecting a page of objects in cycles, and what a run without cycles pays for the collector.
 //
 // It flips the collector's internal switch, so it links the internal library.
+#include "BenchSupport.h"
 #include "api/Engine.h"
 #include "zeljs32.h"
 
@@ -13,12 +14,10 @@
 
 namespace {
 
-JS_Word JS_CALL answerNothing(JS_Handle, JS_Handle, int, JS_Value*, JS_Word*, JS_Word*) { return 0; }
-
 // One engine for the whole program.
 class Engine {
 public:
-    Engine() { JS_Init(nullptr, nullptr, nullptr, answerNothing, nullptr, nullptr); }
+    Engine() { JS_Init(nullptr, nullptr, nullptr, zeljs::bench::answerNothing, nullptr, nullptr); }
     ~Engine() { JS_Destroy(); }
 };
 

@@ -1,11 +1,11 @@
 // The host benchmark: scripts reading and writing host properties and walking a collection, against a fake host.
+#include "BenchSupport.h"
 #include "zeljs32.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -54,13 +54,6 @@ JS_Value* JS_CALL getObjectProperty(JS_Handle host, int nameId, int)
 
 const char* JS_CALL putProperty(JS_Handle, int, int, const char* text, JS_Value*, int) { return text; }
 
-JS_Word JS_CALL callHost(JS_Handle, JS_Handle, int, JS_Value*, JS_Word*, JS_Word*) { return 0; }
-
-void JS_CALL reportError(JS_Handle, int code, const char* message)
-{
-    std::fprintf(stderr, "engine error %d: %.200s\n", code, message ? message : "");
-}
-
 // One measured script; items counts the host property accesses of one run
 // (callbacks 1, 2 and 3 made by the script's reads and writes).
 struct Workload {
@@ -100,31 +93,6 @@ const Workload kNamedImages = {
     100 * 11,
 };
 
-JS_Script* compile(const char* text)
-{
-    JS_Script* script = JS_CreateScript(0);
-    if (!script)
-        return nullptr;
-    const std::string source = text;
-    const char* cursor = source.data();
-    if (JS_LoadScript(script, &cursor, source.data() + source.size(), 0) != JS_RESULT_COMPLETE) {
-        JS_DeleteScript(script);
-        return nullptr;
-    }
-    return script;
-}
-
-int runToEnd(JS_Context* context, std::string& text)
-{
-    const char* result = nullptr;
-    int code;
-    do
-        code = JS_Evaluate(context, &result);
-    while (code == JS_RESULT_BUSY);
-    text = result ? result : "";
-    return code;
-}
-
 // The page every workload runs in: a window, its document with one form of
 // 100 text fields and 100 images.
 struct Page {
@@ -153,26 +121,12 @@ struct Page {
 void runWorkload(benchmark::State& state, const Workload* workload)
 {
     Page page;
-    JS_Script* measured = compile(workload->text);
-    if (!page.window || !g_document || !measured) {
+    if (!g_document) {
         state.SkipWithError("the workload did not compile");
         return;
     }
-    std::string text;
-    bool failed = false;
-    for (auto _ : state) {
-        JS_Context* context = JS_CreateEvalContext(page.window, measured, nullptr, nullptr);
-        const int code = context ? runToEnd(context, text) : JS_RESULT_RUNTIME_ERROR;
-        JS_DeleteEvalContext(context);
-        if (code == JS_RESULT_RUNTIME_ERROR || text != workload->expected) {
-            failed = true;
-            break;
-        }
-    }
-    if (failed)
-        state.SkipWithError(("unexpected result: " + text).c_str());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * workload->items);
-    JS_DeleteScript(measured);
+    if (zeljs::bench::measureRuns(state, page.window, nullptr, workload->text, workload->expected))
+        state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * workload->items);
 }
 
 // The host's own reads, without a script: the access road alone.
@@ -210,7 +164,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    JS_Init(getProperty, getObjectProperty, putProperty, callHost, nullptr, reportError);
+    JS_Init(getProperty, getObjectProperty, putProperty, zeljs::bench::answerNothing, nullptr, zeljs::bench::printReport);
     const std::pair<const char*, const Workload*> workloads[] = {
         {"Host/PropertyReads", &kReads},
         {"Host/PropertyWrites", &kWrites},

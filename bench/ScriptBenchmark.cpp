@@ -1,4 +1,5 @@
 // The script benchmark: every script of bench/scripts run to its end through the C interface, one benchmark per file.
+#include "BenchSupport.h"
 #include "util/Memory.h"
 #include "zeljs32.h"
 
@@ -82,12 +83,6 @@ void JS_CALL reportError(JS_Handle, int code, const char* message)
     ++g_errorReports;
     std::fprintf(stderr, "engine error %d: %.300s\n", code, message ? message : "");
 }
-
-// The host answers every property of its objects with null and every method
-// call with no value: the scripts use the language alone.
-int JS_CALL getProperty(JS_Handle, int, int, const char**, int*, int*) { return 3; }
-JS_Value* JS_CALL getObjectProperty(JS_Handle, int, int) { return nullptr; }
-JS_Word JS_CALL callHost(JS_Handle, JS_Handle, int, JS_Value*, JS_Word*, JS_Word*) { return 0; }
 
 struct RunOutcome {
     bool succeeded = false;
@@ -176,7 +171,10 @@ int runOneFile(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    JS_Init(getProperty, getObjectProperty, nullptr, callHost, nullptr, reportError);
+    // The host answers every property of its objects with null and every
+    // method call with no value: the scripts use the language alone.
+    JS_Init(zeljs::bench::answerNullProperty, zeljs::bench::answerNoObject, nullptr, zeljs::bench::answerNothing,
+            nullptr, reportError);
     if (argc >= 2 && std::strcmp(argv[1], "--run") == 0) {
         const int status = runOneFile(argc, argv);
         JS_Destroy();

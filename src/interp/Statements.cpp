@@ -76,19 +76,26 @@ int evaluateDeclarationList(Evaluator& evaluator)
     return evaluator.ascend(frame.operandA());
 }
 
+// After one item of a list of siblings has run: the next item, with the
+// frame's operands cleared so that only the last item's value is left; null
+// after the last.
+const SyntaxNode* nextItem(Evaluator& evaluator)
+{
+    const SyntaxNode* next = evaluator.finishedChild()->nextSiblingNode();
+    if (next)
+        evaluator.frame().clearOperands();
+    return next;
+}
+
 // a, b, c outside declarations and argument lists: the items left to right in
 // the frame's own mode; the value is the last item's.
 int evaluateComma(Evaluator& evaluator)
 {
-    EvalFrame& frame = evaluator.frame();
     if (evaluator.isFresh())
         return evaluator.descend(evaluator.node()->firstChildNode());
-    const SyntaxNode* next = evaluator.finishedChild()->nextSiblingNode();
-    if (next) {
-        frame.clearOperands();
+    if (const SyntaxNode* next = nextItem(evaluator))
         return evaluator.descend(next);
-    }
-    return evaluator.ascend(frame.operandA());
+    return evaluator.ascend(evaluator.frame().operandA());
 }
 
 } // namespace
@@ -98,14 +105,11 @@ int evaluateComma(Evaluator& evaluator)
 // the sequence ends the run with that value and stays; an empty one is popped.
 int evaluateSequence(Evaluator& evaluator)
 {
-    EvalFrame& frame = evaluator.frame();
     if (evaluator.isFresh())
         return evaluator.descend(evaluator.node()->firstChildNode());
-    const SyntaxNode* next = evaluator.finishedChild()->nextSiblingNode();
-    if (next) {
-        frame.clearOperands();
+    if (const SyntaxNode* next = nextItem(evaluator))
         return evaluator.descend(next);
-    }
+    EvalFrame& frame = evaluator.frame();
     if (frame.below())
         return evaluator.ascend(frame.operandA());
     return evaluator.endRun(frame.operandA());

@@ -8,8 +8,6 @@
 namespace zeljs::interp::testing {
 namespace {
 
-constexpr int kOther = JS_RESULT_OTHER;
-
 using ReliabilityRegression = InterpreterTest;
 
 TEST_F(ReliabilityRegression, ANaNMadeByArithmeticPrintsAsNaN)

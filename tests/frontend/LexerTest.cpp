@@ -1,5 +1,6 @@
 // Lexer behaviour: token sequences, texts, cursor positions and resumption across pieces.
 #include "frontend/Lexer.h"
+#include "support/TreeDump.h"
 
 #include <gtest/gtest.h>
 
@@ -12,94 +13,11 @@ using namespace zeljs::frontend;
 
 namespace {
 
-const char* codeName(int code)
-{
-    switch (code) {
-    case DoubleQuote: return "DoubleQuote";
-    case SingleQuote: return "SingleQuote";
-    case LeftParen: return "LeftParen";
-    case RightParen: return "RightParen";
-    case Comma: return "Comma";
-    case Member: return "Member";
-    case Colon: return "Colon";
-    case Semicolon: return "Semicolon";
-    case Question: return "Question";
-    case LeftBracket: return "LeftBracket";
-    case RightBracket: return "RightBracket";
-    case LeftBrace: return "LeftBrace";
-    case RightBrace: return "RightBrace";
-    case BitNot: return "BitNot";
-    case Plus: return "Plus";
-    case PreIncrement: return "PreIncrement";
-    case PlusAssign: return "PlusAssign";
-    case Negate: return "Negate";
-    case PreDecrement: return "PreDecrement";
-    case MinusAssign: return "MinusAssign";
-    case Divide: return "Divide";
-    case DivideAssign: return "DivideAssign";
-    case Multiply: return "Multiply";
-    case MultiplyAssign: return "MultiplyAssign";
-    case Modulo: return "Modulo";
-    case ModuloAssign: return "ModuloAssign";
-    case BitAnd: return "BitAnd";
-    case LogicalAnd: return "LogicalAnd";
-    case BitAndAssign: return "BitAndAssign";
-    case BitOr: return "BitOr";
-    case LogicalOr: return "LogicalOr";
-    case BitOrAssign: return "BitOrAssign";
-    case BitXor: return "BitXor";
-    case BitXorAssign: return "BitXorAssign";
-    case Not: return "Not";
-    case NotEqual: return "NotEqual";
-    case Assign: return "Assign";
-    case Equal: return "Equal";
-    case Less: return "Less";
-    case LessEqual: return "LessEqual";
-    case ShiftLeft: return "ShiftLeft";
-    case ShiftLeftAssign: return "ShiftLeftAssign";
-    case Greater: return "Greater";
-    case GreaterEqual: return "GreaterEqual";
-    case ShiftRight: return "ShiftRight";
-    case ShiftRightAssign: return "ShiftRightAssign";
-    case UnsignedShiftRight: return "UnsignedShiftRight";
-    case UnsignedShiftRightAssign: return "UnsignedShiftRightAssign";
-    case Typeof: return "Typeof";
-    case New: return "New";
-    case Void: return "Void";
-    case Break: return "Break";
-    case Continue: return "Continue";
-    case For: return "For";
-    case In: return "In";
-    case Function: return "Function";
-    case If: return "If";
-    case Else: return "Else";
-    case Return: return "Return";
-    case Var: return "Var";
-    case While: return "While";
-    case With: return "With";
-    case Skipped: return "Skipped";
-    case NeedMoreInput: return "NeedMoreInput";
-    case Identifier: return "Identifier";
-    case Null: return "Null";
-    case False: return "False";
-    case True: return "True";
-    case This: return "This";
-    case DecimalNumber: return "DecimalNumber";
-    case OctalNumber: return "OctalNumber";
-    case HexNumber: return "HexNumber";
-    case FloatNumber: return "FloatNumber";
-    case String: return "String";
-    case EscapedString: return "EscapedString";
-    case BadCharacter: return "BadCharacter";
-    default: return "UnexpectedCode";
-    }
-}
-
 // One scanned token, printed as Code or Code(text); a token with a text of
 // length 0 prints Code(), so an empty text is told apart from none.
 std::string describeToken(TokenCode code, const TokenText& text)
 {
-    std::string out = codeName(code);
+    std::string out = zeljs::testing::tokenName(code);
     if (text.start != nullptr)
         out += "(" + std::string(text.start, text.length) + ")";
     return out;
@@ -134,7 +52,7 @@ ScanResult scanAll(const std::string& source, bool moreInput)
         if (code == NeedMoreInput || code == BadCharacter)
             break;
         if (cursor == before) {
-            ADD_FAILURE() << "the cursor did not move after " << codeName(code);
+            ADD_FAILURE() << "the cursor did not move after " << zeljs::testing::tokenName(code);
             break;
         }
     }

@@ -6,10 +6,6 @@
 namespace zeljs::interp::testing {
 namespace {
 
-constexpr int kTrue = JS_RESULT_TRUE;
-constexpr int kOther = JS_RESULT_OTHER;
-constexpr int kError = JS_RESULT_RUNTIME_ERROR;
-
 // NameIds of the window properties these tests have the host answer.
 constexpr int kOpenerId = 108;
 

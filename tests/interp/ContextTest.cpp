@@ -7,9 +7,11 @@
 #include "interp/EvalFrame.h"
 #include "interp/Evaluator.h"
 #include "interp/ExecutionContext.h"
+#include "interp/InterpreterTestSupport.h"
 #include "objects/FunctionObject.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
+#include "support/FailedAllocationRuns.h"
 #include "util/Memory.h"
 #include "values/NumberValue.h"
 #include "values/StringValue.h"
@@ -295,13 +297,7 @@ protected:
 
 TEST_F(HandlerContextTest, TopLevelReturnEndsTheStatementNotTheRun)
 {
-    struct Case {
-        const char* name;
-        const char* body;
-        int code;
-        const char* text;
-    };
-    const Case cases[] = {
+    testing::checkHandlerCases({
         {"returning false", "return false", JS_RESULT_FALSE, "false"},
         {"returning true", "x = 1; return x == 1", JS_RESULT_TRUE, "true"},
         {"a bare return", "return", JS_RESULT_OTHER, nullptr},
@@ -309,16 +305,7 @@ TEST_F(HandlerContextTest, TopLevelReturnEndsTheStatementNotTheRun)
         {"a return inside a loop completes the loop's statement",
          "for (i = 0; i < 10; i++) { if (i == 3) return i * 2 }", JS_RESULT_OTHER, "6"},
         {"a return inside a with", "function o() {} o.v = 4; with (o) { return v }", JS_RESULT_OTHER, "4"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        const Outcome outcome = runHandler(row.body);
-        EXPECT_EQ(outcome.code, row.code);
-        EXPECT_EQ(outcome.hasText, row.text != nullptr);
-        if (row.text) {
-            EXPECT_EQ(outcome.text, row.text);
-        }
-    }
+    }, [this](const char* body) { return runHandler(body); });
     EXPECT_TRUE(g_reports.empty());
 }
 
@@ -389,57 +376,7 @@ TEST(ContextAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNot
 {
     const std::string source = "s = 'a' + 1; function f() {} f.p = s; t = 0;"
                                "for (i = 0; i < 3; i++) { t += i; u = s + i } v = f.p.length; t + v";
-    for (bool fromThereOn : {false, true}) {
-        int failedRuns = 0;
-        for (uint64_t failAt = 1;; ++failAt) {
-            SCOPED_TRACE(std::to_string(failAt) + (fromThereOn ? " and on" : " once"));
-            const uint64_t liveBefore = util::allocationStats().live;
-            g_reports.clear();
-            JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, recordReport);
-            ASSERT_TRUE(engine().ready);
-            objects::HostObject* global = objects::createHostObject(0, kWindowHandle, nullptr);
-            ASSERT_NE(global, nullptr);
-            values::retainValue(global);
-            frontend::CompiledScript* script = frontend::CompiledScript::create(0, false);
-            ASSERT_NE(script, nullptr);
-            script->retain();
-            const char* cursor = source.data();
-            ASSERT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false),
-                      frontend::Complete);
-            ExecutionContext* context = ExecutionContext::create(global, script, nullptr, nullptr);
-            ASSERT_NE(context, nullptr);
-
-            util::resetAllocationCount();
-            util::setAllocationFailure(failAt, fromThereOn);
-            int code = JS_RESULT_BUSY;
-            const char* text = nullptr;
-            for (int call = 0; call < 100 && code == JS_RESULT_BUSY; ++call)
-                code = evaluate(context, &text);
-            const uint64_t attempts = util::allocationStats().allocations;
-            util::setAllocationFailure(0, false);
-
-            if (code == JS_RESULT_RUNTIME_ERROR) {
-                ++failedRuns;
-                EXPECT_EQ(g_reports.size(), 1u);
-            } else {
-                EXPECT_EQ(code, JS_RESULT_OTHER);
-                EXPECT_TRUE(g_reports.empty());
-            }
-            const bool reached = attempts >= failAt;
-            if (!reached) {
-                EXPECT_STREQ(text, "5");
-            }
-
-            ExecutionContext::destroy(context);
-            script->release();
-            values::dropRef(global);
-            JS_Destroy();
-            EXPECT_EQ(util::allocationStats().live, liveBefore);
-            if (!reached)
-                break;
-        }
-        EXPECT_GT(failedRuns, 10);
-    }
+    zeljs::testing::expectFailedAllocationsStopCleanly(source, "5", kWindowHandle);
 }
 
 } // namespace

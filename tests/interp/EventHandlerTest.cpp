@@ -59,28 +59,13 @@ private:
 
 TEST_F(EventHandlers, TopLevelReturnGivesTheRunsValue)
 {
-    struct Case {
-        const char* name;
-        const char* body;
-        int code;
-        const char* text;
-    };
-    const Case cases[] = {
+    checkHandlerCases({
         {"returning false cancels", "return false", JS_RESULT_FALSE, "false"},
         {"returning true", "x = 2; return x == 2", JS_RESULT_TRUE, "true"},
         {"a return does not skip what follows", "if (1) return false; 'next'", JS_RESULT_OTHER, "next"},
         {"a handler calling a function", "function ok() { return false } return ok()", JS_RESULT_FALSE, "false"},
         {"an empty handler", "", JS_RESULT_OTHER, nullptr},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        const Outcome outcome = runText(row.body);
-        EXPECT_EQ(outcome.code, row.code);
-        EXPECT_EQ(outcome.hasText, row.text != nullptr);
-        if (row.text) {
-            EXPECT_EQ(outcome.text, row.text);
-        }
-    }
+    }, [this](const char* body) { return runText(body); });
     EXPECT_TRUE(host.reports.empty());
 }
 

@@ -14,6 +14,12 @@ namespace zeljs::interp::testing {
 // The host's handle of the window every test runs against.
 constexpr JS_Handle kWindowHandle = 42;
 
+// Short names for the result codes the rows expect.
+constexpr int kTrue = JS_RESULT_TRUE;
+constexpr int kFalse = JS_RESULT_FALSE;
+constexpr int kOther = JS_RESULT_OTHER;
+constexpr int kError = JS_RESULT_RUNTIME_ERROR;
+
 struct Outcome {
     int code = 0;
     bool hasText = false;
@@ -30,6 +36,30 @@ struct Row {
     const char* text;
     const char* report;
 };
+
+// A handler body and the code and text (null for none) its run ends with.
+struct HandlerCase {
+    const char* name;
+    const char* body;
+    int code;
+    const char* text;
+};
+
+// Runs each case's body through run (body to an outcome with code, hasText
+// and text) and checks what it ends with.
+template <typename Run>
+void checkHandlerCases(const std::vector<HandlerCase>& cases, Run run)
+{
+    for (const HandlerCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto outcome = run(row.body);
+        EXPECT_EQ(outcome.code, row.code);
+        EXPECT_EQ(outcome.hasText, row.text != nullptr);
+        if (row.text) {
+            EXPECT_EQ(outcome.text, row.text);
+        }
+    }
+}
 
 // Each test runs on a fresh engine with one window (class 0) as the global
 // object. Scripts and contexts made through the fixture are deleted after the

@@ -10,6 +10,7 @@
 #include "objects/HostObject.h"
 #include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
+#include "support/FailedAllocationRuns.h"
 #include "util/Memory.h"
 #include "values/NativeDispatcher.h"
 #include "values/StringValue.h"
@@ -313,57 +314,7 @@ TEST(CallAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNothin
     const std::string source = "function P(a) { this.a = a } function f(a, b) { var l = a; return l + b }"
                                "p = new P(1); q = new P; t = f(p.a, 2) + f(3); s = new String('x');"
                                "a = new Array(1, 2); a.join('-') + t";
-    for (bool fromThereOn : {false, true}) {
-        int failedRuns = 0;
-        for (uint64_t failAt = 1;; ++failAt) {
-            SCOPED_TRACE(std::to_string(failAt) + (fromThereOn ? " and on" : " once"));
-            const uint64_t liveBefore = util::allocationStats().live;
-            g_reports.clear();
-            JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, recordReport);
-            ASSERT_TRUE(engine().ready);
-            objects::HostObject* global = objects::createHostObject(0, kWindowHandle, nullptr);
-            ASSERT_NE(global, nullptr);
-            values::retainValue(global);
-            frontend::CompiledScript* script = frontend::CompiledScript::create(0, false);
-            ASSERT_NE(script, nullptr);
-            script->retain();
-            const char* cursor = source.data();
-            ASSERT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false),
-                      frontend::Complete);
-            ExecutionContext* context = ExecutionContext::create(global, script, nullptr, nullptr);
-            ASSERT_NE(context, nullptr);
-
-            util::resetAllocationCount();
-            util::setAllocationFailure(failAt, fromThereOn);
-            int code = JS_RESULT_BUSY;
-            const char* text = nullptr;
-            for (int call = 0; call < 100 && code == JS_RESULT_BUSY; ++call)
-                code = evaluate(context, &text);
-            const uint64_t attempts = util::allocationStats().allocations;
-            util::setAllocationFailure(0, false);
-
-            if (code == JS_RESULT_RUNTIME_ERROR) {
-                ++failedRuns;
-                EXPECT_EQ(g_reports.size(), 1u);
-            } else {
-                EXPECT_EQ(code, JS_RESULT_OTHER);
-                EXPECT_TRUE(g_reports.empty());
-            }
-            const bool reached = attempts >= failAt;
-            if (!reached) {
-                EXPECT_STREQ(text, "1-2-6");
-            }
-
-            ExecutionContext::destroy(context);
-            script->release();
-            values::dropRef(global);
-            JS_Destroy();
-            EXPECT_EQ(util::allocationStats().live, liveBefore);
-            if (!reached)
-                break;
-        }
-        EXPECT_GT(failedRuns, 10);
-    }
+    zeljs::testing::expectFailedAllocationsStopCleanly(source, "1-2-6", kWindowHandle);
 }
 
 } // namespace

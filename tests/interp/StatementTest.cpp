@@ -4,11 +4,6 @@
 namespace zeljs::interp::testing {
 namespace {
 
-constexpr int kTrue = JS_RESULT_TRUE;
-constexpr int kFalse = JS_RESULT_FALSE;
-constexpr int kOther = JS_RESULT_OTHER;
-constexpr int kError = JS_RESULT_RUNTIME_ERROR;
-
 using Statements = InterpreterTest;
 
 TEST_F(Statements, TheLastStatementGivesTheRunsValue)

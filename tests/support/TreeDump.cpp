@@ -1,6 +1,8 @@
 // The S-expression tree printer of the parser and diagnostics tests.
 #include "support/TreeDump.h"
 
+#include "frontend/OperatorLevel.h"
+
 #include <cstdio>
 
 namespace zeljs::testing {
@@ -9,20 +11,13 @@ using namespace frontend;
 
 namespace {
 
-// Kinds printed without parentheses when they have no children.
+// Kinds printed without parentheses when they have no children: the operands
+// (names and literals) and the statement leaves.
 bool isLeafKind(int kind)
 {
+    if (operatorLevel(kind) == kLeafLevel)
+        return true;
     switch (kind) {
-    case Identifier:
-    case Null:
-    case False:
-    case True:
-    case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
     case Empty:
     case Break:
     case Continue:
@@ -141,10 +136,12 @@ std::string kindName(int kind)
     case While: return "While";
     case With: return "With";
     case ForIn: return "ForIn";
+    case Skipped: return "Skipped";
     case Call: return "Call";
     case Block: return "Block";
     case Empty: return "Empty";
     case NativeBody: return "NativeBody";
+    case NeedMoreInput: return "NeedMoreInput";
     case Identifier: return "Identifier";
     case Root: return "Root";
     case Null: return "Null";
@@ -157,9 +154,12 @@ std::string kindName(int kind)
     case FloatNumber: return "FloatNumber";
     case String: return "String";
     case EscapedString: return "EscapedString";
+    case BadCharacter: return "BadCharacter";
     default: return std::to_string(kind);
     }
 }
+
+std::string tokenName(int code) { return code == Comma ? "Comma" : kindName(code); }
 
 std::string dumpTree(const SyntaxNode* top)
 {

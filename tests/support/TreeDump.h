@@ -11,6 +11,10 @@ namespace zeljs::testing {
 // a code without a name is written as its number.
 std::string kindName(int kind);
 
+// The name of a code the lexer answers: as kindName, but 44 is "Comma" (the
+// tree's "List").
+std::string tokenName(int code);
+
 // The subtree as Kind(child,child,...): identifiers and numbers as their text,
 // strings as String("text") with quotes, backslashes and control bytes escaped,
 // and the other leaf kinds (Empty, Null, This, Break ...) by name alone, so

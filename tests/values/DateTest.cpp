@@ -11,9 +11,6 @@
 namespace zeljs::interp::testing {
 namespace {
 
-constexpr int kTrue = JS_RESULT_TRUE;
-constexpr int kOther = JS_RESULT_OTHER;
-
 // POSIX zone strings that need no zone database: UTC, eight hours west with US
 // daylight saving, two hours east.
 constexpr const char* kUtc = "UTC0";

@@ -6,10 +6,6 @@
 namespace zeljs::interp::testing {
 namespace {
 
-constexpr int kTrue = JS_RESULT_TRUE;
-constexpr int kFalse = JS_RESULT_FALSE;
-constexpr int kOther = JS_RESULT_OTHER;
-
 using MathGlobal = InterpreterTest;
 
 TEST_F(MathGlobal, MathFunctionsComputeWithTheCRuntime)

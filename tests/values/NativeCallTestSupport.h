@@ -1,14 +1,13 @@
 // Shared support for the native-library tests: an initialised engine and hand-made calls.
 #pragma once
 
-#include "api/Engine.h"
 #include "objects/ArrayObject.h"
 #include "values/NativeDispatcher.h"
 #include "values/NullValue.h"
 #include "values/NumberValue.h"
 #include "values/ScriptValue.h"
 #include "values/StringValue.h"
-#include "zeljs32.h"
+#include "values/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +17,10 @@
 
 namespace zeljs::values::testing {
 
-// Each test runs on a freshly initialised engine. Values taken with hold(),
-// argument lists included, are given back before the engine goes; so is every
-// result handed to keep().
-class NativeCallTest : public ::testing::Test {
+// The value tests' engine, with argument lists and results handed to keep()
+// held like any other value until the engine goes.
+class NativeCallTest : public ValuesTest {
 protected:
-    void SetUp() override
-    {
-        JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(engine().ready);
-    }
-
-    void TearDown() override
-    {
-        for (ScriptValue* value : m_held)
-            dropRef(value);
-        m_held.clear();
-        JS_Destroy();
-    }
-
-    template <typename T>
-    T* hold(T* value)
-    {
-        EXPECT_NE(value, nullptr);
-        retainValue(value);
-        m_held.push_back(value);
-        return value;
-    }
-
     NumberValue* number(double value) { return hold(NumberValue::create(value)); }
     NumberValue* nan() { return hold(NumberValue::makeNaN()); }
     StringValue* string(const char* text) { return hold(StringValue::create(text)); }
@@ -81,8 +56,6 @@ protected:
         return text ? text : "(null)";
     }
 
-private:
-    std::vector<ScriptValue*> m_held;
 };
 
 } // namespace zeljs::values::testing

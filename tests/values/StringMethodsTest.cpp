@@ -7,8 +7,6 @@
 namespace zeljs::interp::testing {
 namespace {
 
-constexpr int kOther = JS_RESULT_OTHER;
-
 // Rows whose scripts are put together from the pieces below. No method
 // reports an error, so none of them expects a report.
 struct ScriptRow {

@@ -280,7 +280,7 @@ RunResult Browser::runHandlerOf(JS_Handle element, int eventId, const char* even
     // The log names a window's handlers by the window; messages by the body
     // attribute they came from.
     m_log.record("handler",
-                 {{"event", eventName}, {"element", node.classCode == classcode::window ? "<window>" : label}});
+                 {{"name", eventName}, {"element", node.classCode == classcode::window ? "<window>" : label}});
     // A window's own handler runs with the window as `this` through its
     // global object; every other element is the handler's `this`.
     JS_Value* thisObject = node.classCode == classcode::window ? nullptr : node.object;
@@ -301,7 +301,7 @@ void Browser::runWindowHandlerText(Window& window, int eventId, const std::strin
         found->second.text.empty() || found->second.text == "null")
         return;
     const std::string code = functionCallText(found->second.text);
-    m_log.record("handler", {{"event", event}, {"element", "<window>"}});
+    m_log.record("handler", {{"name", event}, {"element", "<window>"}});
     m_runner.runScript(window.windowObject, code, originOf(window, window.model.bodyLine, "window." + event));
 }
 
