@@ -11,7 +11,7 @@
 #include "objects/FunctionObject.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
-#include "support/FailedAllocationRuns.h"
+#include "support/ContextRuns.h"
 #include "util/Memory.h"
 #include "values/NumberValue.h"
 #include "values/StringValue.h"
@@ -35,11 +35,7 @@ void JS_CALL recordReport(JS_Handle, int code, const char* message)
     g_reports.push_back(message ? message : "");
 }
 
-struct Outcome {
-    int code = 0;
-    std::string text;
-    bool hasText = false;
-};
+using Outcome = zeljs::testing::ContextOutcome;
 
 // A fresh engine with callback 6 recording, and a window as the global object.
 // Scripts and contexts made here are given back before the engine goes.
@@ -100,17 +96,7 @@ protected:
         }
     }
 
-    static Outcome finish(ExecutionContext* context)
-    {
-        Outcome outcome;
-        const char* text = nullptr;
-        do
-            outcome.code = evaluate(context, &text);
-        while (outcome.code == JS_RESULT_BUSY);
-        outcome.hasText = text != nullptr;
-        outcome.text = text ? text : "";
-        return outcome;
-    }
+    static Outcome finish(ExecutionContext* context) { return zeljs::testing::finishContext(context); }
 
     static std::size_t poolSize() { return engine().framePool->count(); }
 

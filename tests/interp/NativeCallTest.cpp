@@ -10,7 +10,7 @@
 #include "objects/HostObject.h"
 #include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
-#include "support/FailedAllocationRuns.h"
+#include "support/ContextRuns.h"
 #include "util/Memory.h"
 #include "values/NativeDispatcher.h"
 #include "values/StringValue.h"
@@ -69,11 +69,7 @@ bool stubLibraries(values::NativeCall& call, values::ScriptValue*& result)
     return false;
 }
 
-struct Outcome {
-    int code = 0;
-    std::string text;
-    bool hasText = false;
-};
+using Outcome = zeljs::testing::ContextOutcome;
 
 class NativeCallTest : public ::testing::Test {
 protected:
@@ -107,13 +103,7 @@ protected:
             << source;
         ExecutionContext* context = ExecutionContext::create(window, script, nullptr, nullptr);
         EXPECT_NE(context, nullptr);
-        Outcome outcome;
-        const char* text = nullptr;
-        do
-            outcome.code = evaluate(context, &text);
-        while (outcome.code == JS_RESULT_BUSY);
-        outcome.hasText = text != nullptr;
-        outcome.text = text ? text : "";
+        const Outcome outcome = zeljs::testing::finishContext(context);
         ExecutionContext::destroy(context);
         script->release();
         return outcome;

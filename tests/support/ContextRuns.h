@@ -1,4 +1,4 @@
-// Runs one script with each of its allocations failed in turn and checks that the engine stays sound.
+// Execution contexts run from the inside: to their end, and with each allocation failed in turn.
 #pragma once
 
 #include "api/Engine.h"
@@ -17,6 +17,26 @@
 #include <vector>
 
 namespace zeljs::testing {
+
+// What a run ended with: its code and its final text (hasText false for none).
+struct ContextOutcome {
+    int code = 0;
+    std::string text;
+    bool hasText = false;
+};
+
+// Evaluates context until it stops answering 1234.
+inline ContextOutcome finishContext(interp::ExecutionContext* context)
+{
+    ContextOutcome outcome;
+    const char* text = nullptr;
+    do
+        outcome.code = interp::evaluate(context, &text);
+    while (outcome.code == JS_RESULT_BUSY);
+    outcome.hasText = text != nullptr;
+    outcome.text = text ? text : "";
+    return outcome;
+}
 
 // What callback 6 reported during the run under way.
 inline std::vector<std::string>& failedRunReports()
