@@ -113,6 +113,9 @@ int readDirectMember(Evaluator& evaluator, const SyntaxNode* member, ScriptValue
     }
 
     if (frame.wantReference()) {
+        // The search only chose the holder; a value it made for the purpose
+        // (a class member such as Math.PI is a new number on every read) goes.
+        values::discardIfUnowned(found);
         EvalFrame* parent = frame.below();
         if (!parent)
             return evaluator.failHere();

@@ -34,6 +34,9 @@ bool shouldFail() noexcept
 // Fuzzing builds: the engine's heap holds at most ZELJS_HEAP_LIMIT bytes in
 // all, as on a host with little memory, so that scripts that grow without end
 // meet the quiet failure of an allocation instead of exhausting the machine.
+// No one block may exceed ZELJS_BLOCK_LIMIT either: a built-in's work grows
+// with the size of its text, and a loop of a few thousand calls on texts of
+// megabytes would hold a run for minutes without doing anything new.
 // Each block carries its size in a header in front of it.
 namespace {
 
@@ -46,11 +49,13 @@ bool fits(std::size_t size) noexcept
     return size <= static_cast<std::size_t>(ZELJS_HEAP_LIMIT) - g_heapBytes;
 }
 
+bool withinBlockLimit(std::size_t size) noexcept { return size <= static_cast<std::size_t>(ZELJS_BLOCK_LIMIT); }
+
 } // namespace
 
 void* allocateBytes(std::size_t size) noexcept
 {
-    if (shouldFail() || !fits(size))
+    if (shouldFail() || !fits(size) || !withinBlockLimit(size))
         return nullptr;
     char* block = static_cast<char*>(std::malloc(kHeader + size));
     if (!block)
@@ -70,7 +75,7 @@ void* reallocateBytes(void* block, std::size_t size) noexcept
     char* start = static_cast<char*>(block) - kHeader;
     std::size_t old;
     std::memcpy(&old, start, sizeof old);
-    if (size > old && !fits(size - old))
+    if (size > old && (!fits(size - old) || !withinBlockLimit(size)))
         return nullptr;
     char* grown = static_cast<char*>(std::realloc(start, kHeader + size));
     if (!grown)

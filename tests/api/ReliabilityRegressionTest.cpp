@@ -23,6 +23,18 @@ TEST_F(ReliabilityRegression, ANaNMadeByArithmeticPrintsAsNaN)
     });
 }
 
+TEST_F(ReliabilityRegression, AssigningToAClassMemberLeaksNoValue)
+{
+    // An assignment target such as Math.PI found its holder by reading the
+    // member, which makes a new number each time; the number was never freed
+    // (the leak checker of the sanitizer build shows it). The stored own
+    // property stays invisible to reads.
+    checkRows({
+        {"a plain assignment", "Math.PI = 3; Math.PI", kOther, "3.141592653589793", nullptr},
+        {"a sum as the target", "n = 0; n += Math.PI + Man += 1", kError, nullptr, "Math.PI+Man"},
+    });
+}
+
 TEST_F(ReliabilityRegression, AppendingInPlaceLeavesEveryOtherHolderUnchanged)
 {
     // "+=" grows a string in place only while the variable is its one holder.
