@@ -8,7 +8,10 @@
 #
 # The harnesses are built with clang in $ZELJS_FUZZ_BUILD (default: build-fuzz/
 # in the repository). Inputs found along the way go to a working corpus there,
-# so the seed corpus in fuzz/corpus stays as it is.
+# so the seed corpus in fuzz/corpus stays as it is. $ZELJS_FUZZ_SEED fixes the
+# fuzzers' random seed (0, the default, draws a new one each run): with a fixed
+# seed and a fresh build tree a run repeats the same inputs in the same order,
+# so a slower machine tries a prefix of what a faster one tried.
 set -euo pipefail
 
 if [ $# -ne 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
@@ -16,6 +19,7 @@ if [ $# -ne 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
     exit 2
 fi
 duration=$1
+seed=${ZELJS_FUZZ_SEED:-0}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ZELJS_FUZZ_BUILD:-$repo/build-fuzz}
 
@@ -32,7 +36,7 @@ for harness in load run; do
     # -timeout: one input may not run longer than this (the run harness gives
     # each script a few bounded JS_Evaluate calls, far below it).
     "$build/fuzz/zeljs_fuzz_$harness" "$work" "$repo/fuzz/corpus/$harness" \
-        -dict="$repo/fuzz/dialect.dict" -max_total_time="$duration" -timeout=25 -rss_limit_mb=2560 \
+        -dict="$repo/fuzz/dialect.dict" -max_total_time="$duration" -seed="$seed" -timeout=25 -rss_limit_mb=2560 \
         -print_final_stats=1 -artifact_prefix="$build/findings/$harness-" \
         >"$build/fuzz-$harness.log" 2>&1 &
     pids+=($!)
