@@ -546,9 +546,7 @@ Parser::Action Parser::rightParen()
         child->detach();
         child->appendTo(parent);
     }
-    // An arena paren stays in the host's memory, unreferenced.
-    if (m_script->arena == 0)
-        delete paren;
+    discardNode(m_script, paren);
     current() = parent;
 
     const int parentKind = parent->kind();
@@ -841,6 +839,8 @@ int Parser::failQuietly()
 
 int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
 {
+    if (script->arena == 0 && *cursor < end)
+        script->nodes.expectSource(static_cast<std::size_t>(end - *cursor));
     Parser parser(script, cursor, end, moreInput);
     return parser.run();
 }
@@ -848,7 +848,7 @@ int loadSource(CompiledScript* script, const char** cursor, const char* end, boo
 SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
 {
     if (script->arena == 0)
-        return SyntaxNode::create(kind, text, length);
+        return script->nodes.makeNode(kind, text, length);
 
     JS_AllocNodeCallback allocate = engine().callbacks.allocNode;
     if (!allocate)
@@ -872,6 +872,14 @@ SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::si
             kind = String;
     }
     return SyntaxNode::createInPlace(block, kind, storedText);
+}
+
+void discardNode(CompiledScript* script, SyntaxNode* node)
+{
+    // An arena node stays in the host's memory, unreferenced, until the host
+    // discards its arena.
+    if (script->arena == 0)
+        script->nodes.giveBack(node);
 }
 
 SyntaxNode* appendStatementNode(CompiledScript* script, int kind)

@@ -63,18 +63,27 @@ SyntaxNode::SyntaxNode(int kind, char* text)
 SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
 {
     // The node and its text share one block (the text right behind the node,
-    // as in the host arena), so loading costs one allocation per node and
-    // deleting the node frees both.
+    // as in the host arena), so deleting the node frees both.
+    const std::size_t size = blockSize(text, length);
+    void* block = size ? util::allocateBytes(size) : nullptr;
+    return block ? createInBlock(block, kind, text, length) : nullptr;
+}
+
+std::size_t SyntaxNode::blockSize(const char* text, std::size_t length)
+{
     constexpr std::size_t nodeSize = sizeof(SyntaxNode);
-    const std::size_t textSize = text ? length + 1 : 0;
-    if (textSize > SIZE_MAX - nodeSize)
-        return nullptr;
-    void* block = util::allocateBytes(nodeSize + textSize);
-    if (!block)
-        return nullptr;
+    if (!text)
+        return nodeSize;
+    if (length >= SIZE_MAX - nodeSize)
+        return 0;
+    return nodeSize + length + 1;
+}
+
+SyntaxNode* SyntaxNode::createInBlock(void* block, int kind, const char* text, std::size_t length)
+{
     char* storedText = nullptr;
     if (text) {
-        storedText = static_cast<char*>(block) + nodeSize;
+        storedText = static_cast<char*>(block) + sizeof(SyntaxNode);
         if (length)
             std::memcpy(storedText, text, length);
         storedText[length] = '\0';

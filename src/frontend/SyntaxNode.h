@@ -38,8 +38,9 @@ private:
 // A node labelled with its TokenCode. The text is the name of an identifier, a
 // number literal as written, or a string's content after escape processing; other
 // nodes have none. The text lives right behind the node in the node's own block:
-// a heap block the node frees with itself, or a host arena block that belongs,
-// with its node, to the host.
+// a heap block the node frees with itself, a block in a script's node storage
+// that goes with the storage, or a host arena block that belongs, with its
+// node, to the host.
 class SyntaxNode : public TreeNode {
 public:
     // A heap node; with a text, it keeps a copy of exactly length bytes. Null when
@@ -49,6 +50,13 @@ public:
     // A node in memory the caller provides (the host arena), using text as stored
     // there (may be null) without copying it; the same EscapedString rule applies.
     static SyntaxNode* createInPlace(void* place, int kind, char* storedText);
+
+    // The bytes a node block takes with a copy of that text right behind the
+    // record (none for a null text); 0 when the size does not fit.
+    static std::size_t blockSize(const char* text, std::size_t length);
+    // A node in a block of blockSize(text, length) bytes, the text copied behind
+    // the record; the same EscapedString rule applies.
+    static SyntaxNode* createInBlock(void* block, int kind, const char* text, std::size_t length);
 
     TokenCode kind() const { return static_cast<TokenCode>(m_kind); }
     void setKind(int kind)
