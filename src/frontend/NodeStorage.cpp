@@ -23,11 +23,6 @@ constexpr std::size_t kNodeBytesPerSourceByte = sizeof(SyntaxNode) / 3;
 // so that the rest of the current chunk is not thrown away for it.
 constexpr std::size_t kOwnChunkThreshold = kLargestChunkSize / 4;
 
-constexpr std::size_t kAlignment = alignof(SyntaxNode);
-static_assert((kAlignment & (kAlignment - 1)) == 0, "the node alignment is a power of two");
-
-std::size_t roundUp(std::size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
-
 } // namespace
 
 NodeStorage::~NodeStorage()
@@ -40,7 +35,7 @@ NodeStorage::~NodeStorage()
     }
 }
 
-SyntaxNode* NodeStorage::makeNode(int kind, const char* text, std::size_t length)
+SyntaxNode* NodeStorage::makeNodeElsewhere(int kind, const char* text, std::size_t length)
 {
     if (!text && !m_firstRecordUsed) {
         m_firstRecordUsed = true;

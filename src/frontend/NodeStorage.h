@@ -25,7 +25,20 @@ public:
     // A node made here: a copy of exactly length bytes of text behind the
     // record when text is not null (a null text gives a node without text).
     // Null when memory runs out.
-    [[nodiscard]] SyntaxNode* makeNode(int kind, const char* text, std::size_t length);
+    [[nodiscard]] SyntaxNode* makeNode(int kind, const char* text, std::size_t length)
+    {
+        // The common case: a node with a short text, or one without text when
+        // no record waits to be reused, in the room left in the newest chunk.
+        if (text ? length < kShortText : m_firstRecordUsed && !m_spares) {
+            const std::size_t size = roundUp(SyntaxNode::blockSize(text, length));
+            if (size <= static_cast<std::size_t>(m_limit - m_free)) {
+                void* block = m_free;
+                m_free += size;
+                return SyntaxNode::createInBlock(block, kind, text, length);
+            }
+        }
+        return makeNodeElsewhere(kind, text, length);
+    }
 
     // Sizes the next chunk for loading about that many bytes of source, so
     // that a short script gets one chunk of about its size and a long one
@@ -38,6 +51,15 @@ public:
     void giveBack(SyntaxNode* node);
 
 private:
+    static constexpr std::size_t kAlignment = alignof(SyntaxNode);
+    static_assert((kAlignment & (kAlignment - 1)) == 0, "the node alignment is a power of two");
+    static constexpr std::size_t kShortText = 1024;
+
+    static std::size_t roundUp(std::size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
+
+    // makeNode from the first record, a spare, or a new chunk; any text length.
+    [[nodiscard]] SyntaxNode* makeNodeElsewhere(int kind, const char* text, std::size_t length);
+
     struct Chunk {
         Chunk* next;
     };

@@ -52,14 +52,6 @@ void TreeNode::detach()
     m_parent = nullptr;
 }
 
-SyntaxNode::SyntaxNode(int kind, char* text)
-    : m_kind(static_cast<int16_t>(kind == EscapedString ? String : kind))
-    , m_text(text)
-{
-    if (kind == EscapedString && m_text)
-        unescapeText(m_text);
-}
-
 SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
 {
     // The node and its text share one block (the text right behind the node,
@@ -67,28 +59,6 @@ SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
     const std::size_t size = blockSize(text, length);
     void* block = size ? util::allocateBytes(size) : nullptr;
     return block ? createInBlock(block, kind, text, length) : nullptr;
-}
-
-std::size_t SyntaxNode::blockSize(const char* text, std::size_t length)
-{
-    constexpr std::size_t nodeSize = sizeof(SyntaxNode);
-    if (!text)
-        return nodeSize;
-    if (length >= SIZE_MAX - nodeSize)
-        return 0;
-    return nodeSize + length + 1;
-}
-
-SyntaxNode* SyntaxNode::createInBlock(void* block, int kind, const char* text, std::size_t length)
-{
-    char* storedText = nullptr;
-    if (text) {
-        storedText = static_cast<char*>(block) + sizeof(SyntaxNode);
-        if (length)
-            std::memcpy(storedText, text, length);
-        storedText[length] = '\0';
-    }
-    return new (block) SyntaxNode(kind, storedText);
 }
 
 SyntaxNode* SyntaxNode::createInPlace(void* place, int kind, char* storedText)
