@@ -1,5 +1,5 @@
 // Date objects, their methods and the date texts, through scripts run by the C interface, in fixed time zones.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 #include "zeljs32ext.h"
 
 #include <cstdint>

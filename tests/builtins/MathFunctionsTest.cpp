@@ -1,7 +1,7 @@
 // The Math library called directly: NaN arguments handed back, the random scalings and the one-time seeding.
 #include "builtins/MathFunctions.h"
 
-#include "values/NativeCallTestSupport.h"
+#include "builtins/NativeCallTestSupport.h"
 #include "values/NativeIds.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // The string methods called directly: running out of memory at every allocation they make.
 #include "builtins/StringMethods.h"
 
+#include "builtins/NativeCallTestSupport.h"
 #include "objects/ArrayObject.h"
 #include "objects/ObjectValue.h"
 #include "util/Memory.h"
-#include "values/NativeCallTestSupport.h"
 #include "values/NativeIds.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The global functions called directly: eval's out-slot, escaping long texts, and running out of memory.
 #include "builtins/GlobalFunctions.h"
 
+#include "builtins/NativeCallTestSupport.h"
 #include "frontend/CompiledScript.h"
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
 #include "util/Memory.h"
-#include "values/NativeCallTestSupport.h"
 #include "values/NativeIds.h"
 #include "values/SharedValues.h"
 
