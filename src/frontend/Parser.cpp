@@ -769,7 +769,16 @@ int Parser::failQuietly()
     return kSyntaxErrorCode;
 }
 
-// A node in one block from callback 5.
+} // namespace
+
+int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
+{
+    if (script->arena == 0 && *cursor < end)
+        script->nodes.expectSource(static_cast<std::size_t>(end - *cursor));
+    Parser parser(script, cursor, end, moreInput);
+    return parser.run();
+}
+
 SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, std::size_t length)
 {
     JS_AllocNodeCallback allocate = engine().callbacks.allocNode;
@@ -794,23 +803,6 @@ SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, st
             kind = String;
     }
     return SyntaxNode::createInPlace(block, kind, storedText);
-}
-
-} // namespace
-
-int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
-{
-    if (script->arena == 0 && *cursor < end)
-        script->nodes.expectSource(static_cast<std::size_t>(end - *cursor));
-    Parser parser(script, cursor, end, moreInput);
-    return parser.run();
-}
-
-SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
-{
-    if (script->arena == 0)
-        return script->nodes.makeNode(kind, text, length);
-    return makeArenaNode(script, kind, text, length);
 }
 
 void discardNode(CompiledScript* script, SyntaxNode* node)
