@@ -41,9 +41,14 @@ public:
     }
 
     // Sizes the next chunk for loading about that many bytes of source, so
-    // that a short script gets one chunk of about its size and a long one
-    // goes straight to full-size chunks.
+    // that a short script gets a chunk of about its size and a long one goes
+    // straight to full-size chunks.
     void expectSource(std::size_t bytes);
+
+    // Sizes the next chunk to hold that many bytes of nodes, as counted ahead
+    // for a short text loaded whole; a chunk already in use is kept.
+    void expectNodeBytes(std::size_t bytes);
+    bool hasChunks() const { return m_chunks != nullptr; }
 
     // Takes back a text-free node made here that is in no tree and has no
     // children; its record serves the next text-free node. A node with a text
@@ -66,6 +71,7 @@ private:
     struct Spare {
         Spare* next;
     };
+    static constexpr std::size_t kChunkHeader = (sizeof(Chunk) + kAlignment - 1) & ~(kAlignment - 1);
 
     [[nodiscard]] void* allocate(std::size_t size);
     [[nodiscard]] void* allocateInNewChunk(std::size_t size);
@@ -78,6 +84,7 @@ private:
     char* m_free = nullptr;    // the unused rest of the newest chunk
     char* m_limit = nullptr;
     std::size_t m_nextChunkSize = 0;
+    std::size_t m_chunkBytes = 0; // of the chunks made for many blocks
     Spare* m_spares = nullptr;
 };
 
