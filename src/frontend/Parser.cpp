@@ -32,13 +32,7 @@ constexpr int kNoToken = 0;
 // same as an empty one.
 constexpr std::size_t kCountLimit = 5;
 
-std::size_t childCount(const SyntaxNode* node)
-{
-    std::size_t n = 0;
-    for (const SyntaxNode* child = node->firstChildNode(); child && n < kCountLimit; child = child->nextSiblingNode())
-        ++n;
-    return n;
-}
+std::size_t childCount(const SyntaxNode* node) { return node->childCountUpTo(kCountLimit); }
 
 bool isKind(const SyntaxNode* node, int kind) { return node && node->kind() == kind; }
 
@@ -486,9 +480,7 @@ Parser::Action Parser::rightParen(TokenCode)
         child->detach();
         child->appendTo(parent);
     }
-    // An arena paren stays in the host's memory, unreferenced.
-    if (m_script->arena == 0)
-        delete paren;
+    discardNode(m_script, paren);
     current() = parent;
 
     const int parentKind = parent->kind();
@@ -777,19 +769,9 @@ int Parser::failQuietly()
     return kSyntaxErrorCode;
 }
 
-} // namespace
-
-int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
+// A node in one block from callback 5.
+SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, std::size_t length)
 {
-    Parser parser(script, cursor, end, moreInput);
-    return parser.run();
-}
-
-SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
-{
-    if (script->arena == 0)
-        return SyntaxNode::create(kind, text, length);
-
     JS_AllocNodeCallback allocate = engine().callbacks.allocNode;
     if (!allocate)
         return nullptr;
@@ -812,6 +794,31 @@ SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::si
             kind = String;
     }
     return SyntaxNode::createInPlace(block, kind, storedText);
+}
+
+} // namespace
+
+int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
+{
+    if (script->arena == 0 && *cursor < end)
+        script->nodes.expectSource(static_cast<std::size_t>(end - *cursor));
+    Parser parser(script, cursor, end, moreInput);
+    return parser.run();
+}
+
+SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
+{
+    if (script->arena == 0)
+        return script->nodes.makeNode(kind, text, length);
+    return makeArenaNode(script, kind, text, length);
+}
+
+void discardNode(CompiledScript* script, SyntaxNode* node)
+{
+    // An arena node stays in the host's memory, unreferenced, until the host
+    // discards its arena.
+    if (script->arena == 0)
+        script->nodes.giveBack(node);
 }
 
 SyntaxNode* appendStatementNode(CompiledScript* script, int kind)
