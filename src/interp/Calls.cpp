@@ -183,16 +183,14 @@ int enterFunction(Evaluator& evaluator)
         if (!constructed)
             return evaluator.failHere();
     }
-    // eval runs in its caller's locals, which this frame inherited. Fast path:
-    // no other native reads its locals, so none are made for it.
+    // eval runs in its caller's locals, which this frame inherited; inside a
+    // call they are made now if the call has none yet, so that what the code
+    // declares stays the caller's. Any other call starts without locals: its
+    // first declaration makes them (declareLocal).
     const bool keepsLocals = id == kEvalId;
-    ObjectValue* locals = nullptr;
-    if (!keepsLocals && id == 0) {
-        locals = new (std::nothrow) ObjectValue;
-        if (!locals) {
-            values::discardIfUnowned(constructed);
-            return evaluator.failHere();
-        }
+    if (keepsLocals && !frame.locals() && declaresLocals(frame) && !makeCallLocals(frame)) {
+        values::discardIfUnowned(constructed);
+        return evaluator.failHere();
     }
 
     // A bare name inside a with statement is called on the with object.
@@ -212,7 +210,7 @@ int enterFunction(Evaluator& evaluator)
     frame.setArguments(arguments);
     frame.setPendingArguments(nullptr);
     if (!keepsLocals)
-        frame.setLocals(locals);
+        frame.setLocals(nullptr);
     frame.clearOperands();
     if (function->homeObject())
         home = function->homeObject();
@@ -288,13 +286,9 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
     if (!body)
         return kKeepRunning;
     handled = true;
-    ObjectValue* locals = new (std::nothrow) ObjectValue;
-    if (!locals)
-        return evaluator.failHere();
     frame.setOperandC(method.get());
     frame.setSavedArgument(argument);
-    HeldValue heldLocals(locals);
-    const int code = evaluator.descendWith(body, bodyFields(function, value, locals, nullptr));
+    const int code = evaluator.descendWith(body, bodyFields(function, value, nullptr, nullptr));
     // The method runs against its own window; this frame keeps the caller's,
     // which comes back when the method's body is popped.
     EvalFrame& top = evaluator.frame();
@@ -381,17 +375,12 @@ int evaluateNew(Evaluator& evaluator)
     SyntaxNode* body = function->body();
     if (!body)
         return evaluator.ascend(constructed);
-    ObjectValue* locals = new (std::nothrow) ObjectValue;
-    if (!locals) {
-        values::discardIfUnowned(constructed);
-        return evaluator.failHere();
-    }
     frame.setOperandC(function);
     frame.setThisObject(constructed);
-    frame.setLocals(locals);
+    frame.setLocals(nullptr);
     if (function->homeObject())
         enterHome(evaluator, frame, function->homeObject());
-    return evaluator.descendWith(body, bodyFields(function, constructed, locals, nullptr));
+    return evaluator.descendWith(body, bodyFields(function, constructed, nullptr, nullptr));
 }
 
 // The body of a native function: the dispatcher carries the call out. Code it

@@ -4,6 +4,7 @@
 #include "api/Engine.h"
 #include "frontend/CompiledScript.h"
 #include "objects/ObjectValue.h"
+#include "util/Memory.h"
 #include "values/ScriptValue.h"
 
 namespace zeljs::interp {
@@ -93,7 +94,8 @@ void returnFrame(EvalFrame* frame)
     // The pool keeps enough spare frames for any ordinary run; the frames of a
     // runaway recursion beyond that go back to the heap instead of staying
     // with the pool until JS_Destroy.
-    if (state.framePool && state.framePoolCount < kFramePoolLimit) {
+    if (state.framePool && state.framePoolCount < kFramePoolLimit &&
+        (state.framePoolCount < kFramePoolAlwaysKept || util::heapBelowHalfLimit())) {
         state.framePool->append(frame);
         ++state.framePoolCount;
     } else {
