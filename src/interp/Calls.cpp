@@ -156,6 +156,35 @@ int finishCall(Evaluator& evaluator)
     return evaluator.ascend(undefinedValue());
 }
 
+// The work of the native body's handler for a native call: the dispatcher's
+// answer to the call's callee, receiver and arguments in the current global object.
+ScriptValue* dispatchNative(FunctionObject* callee, const EvalFrame& frame, ExecutionContext& context,
+                            frontend::CompiledScript*& script)
+{
+    values::NativeCall call;
+    call.callee = callee;
+    call.thisObject = frame.thisObject();
+    call.arguments = frame.arguments();
+    call.globalObject = context.globalObject();
+    ScriptValue* result = values::NativeDispatcher::dispatch(call);
+    script = call.script;
+    return result;
+}
+
+// Fast path: a native other than eval (the only one that hands back code to
+// run) needs nothing from its body's frame that the call's frame does not
+// hold, so the body is carried out here, its push charged, and the call
+// finishes as after that frame's ascent.
+int runNativeInPlace(Evaluator& evaluator, FunctionObject* function)
+{
+    evaluator.chargePushInPlace();
+    // Only eval hands back code, so script stays null here.
+    frontend::CompiledScript* script = nullptr;
+    HeldValue result(dispatchNative(function, evaluator.frame(), evaluator.context(), script));
+    const int code = evaluator.ascendInPlace(engine().nativeBody, result.get());
+    return code == kKeepRunning ? finishCall(evaluator) : code;
+}
+
 // The argument list completed: choose the receiver, build the object under
 // construction, switch to the function's home and run its body. Everything
 // that can fail is made before the frame changes.
@@ -220,6 +249,8 @@ int enterFunction(Evaluator& evaluator)
     SyntaxNode* body = function->body();
     if (!body)
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
+    if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
+        return runNativeInPlace(evaluator, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 
@@ -392,13 +423,8 @@ int evaluateNativeBody(Evaluator& evaluator)
     if (!evaluator.isFresh())
         return evaluator.ascend(frame.operandA());
 
-    values::NativeCall call;
-    call.callee = frame.callee();
-    call.thisObject = frame.thisObject();
-    call.arguments = frame.arguments();
-    call.globalObject = evaluator.context().globalObject();
-    HeldValue result(values::NativeDispatcher::dispatch(call));
-    frontend::CompiledScript* script = call.script;
+    frontend::CompiledScript* script = nullptr;
+    HeldValue result(dispatchNative(frame.callee(), frame, evaluator.context(), script));
     if (!script)
         return evaluator.ascend(result.get());
 

@@ -459,6 +459,15 @@ int Evaluator::ascend(values::ScriptValue* result)
     return kKeepRunning;
 }
 
+int Evaluator::ascendInPlace(const SyntaxNode* child, values::ScriptValue* result)
+{
+    m_context.setGlobalObject(m_frame->homeObject());
+    if (result)
+        m_frame->pushOperand(result);
+    m_finishedChild = child;
+    return kKeepRunning;
+}
+
 int Evaluator::reenter(const SyntaxNode* finishedChild)
 {
     m_finishedChild = finishedChild;
