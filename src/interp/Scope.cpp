@@ -52,6 +52,13 @@ ScriptValue* lookupInWithObjects(const char* name, int nameId, EvalFrame& frame)
     return nullptr;
 }
 
+// The engine's eval, whose frames run code in its caller's locals. (An event
+// handler may carry the same id, chosen by the host, but it is not eval.)
+const objects::FunctionObject* evalFunction()
+{
+    return objects::nativeFunction(values::nativeIdValue(values::NativeId::Eval));
+}
+
 // lookupName, with the name's NameId carried from scope to scope (nameId as
 // ObjectValue::lookupProperty takes it). Inline in both entry points, which
 // run at nearly every step.
@@ -124,7 +131,7 @@ bool declaresLocals(const EvalFrame& frame)
     const objects::FunctionObject* callee = frame.callee();
     if (!callee)
         return false;
-    return callee->nativeId() != values::nativeIdValue(values::NativeId::Eval) || frame.locals();
+    return callee != evalFunction() || frame.locals();
 }
 
 ObjectValue* makeCallLocals(EvalFrame& top)
@@ -135,7 +142,7 @@ ObjectValue* makeCallLocals(EvalFrame& top)
     auto* locals = new (std::nothrow) ObjectValue;
     if (!locals)
         return nullptr;
-    const objects::FunctionObject* eval = objects::nativeFunction(values::nativeIdValue(values::NativeId::Eval));
+    const objects::FunctionObject* eval = evalFunction();
     for (EvalFrame* frame = &top; frame && frame->callee(); frame = frame->below()) {
         frame->setLocals(locals);
         // The frame a call's body runs in is the lowest frame of the call.
