@@ -254,6 +254,76 @@ int enterFunction(Evaluator& evaluator)
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 
+// Whether the argument list evaluates an argument in place: a name, a
+// number or a string, which the leaf fast path would evaluate without a frame.
+bool isLeafArgument(const SyntaxNode* argument)
+{
+    const int kind = argument->kind();
+    return (kind == frontend::Identifier && argument->text()) || frontend::isNumberKind(kind) ||
+           kind == frontend::String;
+}
+
+// The argument list's frame, taken once its arguments cannot all be
+// evaluated in place: its push was already charged, and the arguments before
+// the current one are already in the call's pending list.
+int takeListFrame(Evaluator& evaluator, const SyntaxNode* list)
+{
+    FrameFields fields = evaluator.inheritedFields();
+    fields.wantReference = 0;
+    return evaluator.takeChargedFrame(list, fields);
+}
+
+// The callee is known: the argument list's turn. Fast path: arguments that are
+// names and literals are evaluated here, each push charged as the list's frame
+// and each leaf's would be, and appended to the call's pending list as that
+// frame's handler would; the function is then entered as after the list's
+// ascent. At the first argument that needs more (a frame of its own, a push
+// that would suspend the run, a value that cannot be made or stored) the list
+// takes its frame, holding what its handler would hold, and the frame machine
+// goes on from there. write and writeln convert their arguments, which needs
+// the list's frame.
+int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
+{
+    EvalFrame& call = evaluator.frame();
+    FunctionObject* target = functionOf(call.operandC());
+    const int32_t id = target ? nativeIdOf(target) : 0;
+    if (id == kWriteId || id == kWritelnId || !evaluator.nextPushInPlace() || engine().framePoolCount < 1)
+        return evaluator.descend(list, 0);
+    ExecutionContext& context = evaluator.context();
+    evaluator.chargePushInPlace();
+    for (const SyntaxNode* argument = list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
+        if (!isLeafArgument(argument) || !evaluator.nextPushInPlace()) {
+            const int code = takeListFrame(evaluator, list);
+            return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
+        }
+        ScriptValue* value = nullptr;
+        if (argument->kind() == frontend::Identifier) {
+            value = lookupIdentifier(argument, call, context);
+        } else if (!literalValue(argument, call, context, value)) {
+            // The literal fails on its own frame above the list's.
+            int code = takeListFrame(evaluator, list);
+            if (code == kKeepRunning) {
+                FrameFields fields = evaluator.inheritedFields();
+                code = evaluator.descendWith(argument, fields);
+            }
+            return code == kKeepRunning ? evaluator.failHere() : code;
+        }
+        HeldValue held(value);
+        evaluator.chargePushInPlace();
+        context.setGlobalObject(call.homeObject());
+        if (!appendArgument(call, argument, value)) {
+            // The list fails holding the argument's value, as its handler does.
+            const int code = takeListFrame(evaluator, list);
+            if (code != kKeepRunning)
+                return code;
+            evaluator.frame().setOperandA(value);
+            return evaluator.failHere();
+        }
+    }
+    const int code = evaluator.ascendInPlace(list, nullptr);
+    return code == kKeepRunning ? enterFunction(evaluator) : code;
+}
+
 // A member callee completed in reference mode: operandA holds its object, and
 // referenceName its name or operandB its key. The member's value is the callee.
 int calleeCompleted(Evaluator& evaluator)
@@ -297,7 +367,7 @@ int calleeCompleted(Evaluator& evaluator)
     frame.setOperandC(member);
     if (!argumentList)
         return evaluator.failHere();
-    return evaluator.descend(argumentList, 0);
+    return collectArguments(evaluator, argumentList);
 }
 
 // An object argument of write or writeln whose toString is a script function:
@@ -352,7 +422,7 @@ int evaluateCall(Evaluator& evaluator)
         frame.setOperandC(lookupIdentifier(callee, frame, evaluator.context()));
         if (!argumentList)
             return evaluator.failHere();
-        return evaluator.descend(argumentList, 0);
+        return collectArguments(evaluator, argumentList);
     }
     const SyntaxNode* finished = evaluator.finishedChild();
     if (finished == callee)

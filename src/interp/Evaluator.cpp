@@ -468,6 +468,19 @@ int Evaluator::ascendInPlace(const SyntaxNode* child, values::ScriptValue* resul
     return kKeepRunning;
 }
 
+int Evaluator::takeChargedFrame(const SyntaxNode* node, const FrameFields& fields)
+{
+    EvalFrame* frame = takeFrame();
+    if (!frame)
+        return failHere();
+    frame->begin(fields.callee, node, fields.wantReference, m_frame->homeObject(), fields.arguments,
+                 fields.thisObject, fields.locals, fields.withObject);
+    frame->insertAfter(m_frame);
+    m_frame = frame;
+    m_finishedChild = nullptr;
+    return kKeepRunning;
+}
+
 int Evaluator::reenter(const SyntaxNode* finishedChild)
 {
     m_finishedChild = finishedChild;

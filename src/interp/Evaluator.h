@@ -120,6 +120,10 @@ public:
     // value) would leave: the current frame's home object the global object,
     // result its operand and child its finished child.
     [[nodiscard]] int ascendInPlace(const frontend::SyntaxNode* child, values::ScriptValue* result);
+    // Gives a node whose push was charged in place its frame after all, with
+    // fields, without charging or checking the budget again; it becomes the
+    // current frame, not yet started. Fails the current frame when memory runs out.
+    [[nodiscard]] int takeChargedFrame(const frontend::SyntaxNode* node, const FrameFields& fields);
 
     // Removes the top frame without handing anything down (a jump discarding
     // frames); the frame below becomes current and its home object the
