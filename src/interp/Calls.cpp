@@ -266,12 +266,7 @@ bool isLeafArgument(const SyntaxNode* argument)
 // The argument list's frame, taken once its arguments cannot all be
 // evaluated in place: its push was already charged, and the arguments before
 // the current one are already in the call's pending list.
-int takeListFrame(Evaluator& evaluator, const SyntaxNode* list)
-{
-    FrameFields fields = evaluator.inheritedFields();
-    fields.wantReference = 0;
-    return evaluator.takeChargedFrame(list, fields);
-}
+int takeListFrame(Evaluator& evaluator, const SyntaxNode* list) { return evaluator.takeChargedFrame(list); }
 
 // The callee is known: the argument list's turn. Fast path: arguments that are
 // names and literals are evaluated here, each push charged as the list's frame

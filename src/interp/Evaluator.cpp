@@ -19,107 +19,23 @@ namespace {
 
 using namespace frontend;
 
-// Selects the handler of the current frame's node. A kind no handler accepts
-// (Else reached directly, In, a grouping parenthesis, a missing node) is a
-// run-time error on that node.
+// A kind no handler accepts (Else reached directly, In, a grouping
+// parenthesis) is a run-time error on its node.
+int evaluateUnhandled(Evaluator& evaluator) { return evaluator.failHere(); }
+
+// Selects the handler of the current frame's node: the handler column of
+// TokenCodeList.h. A missing node is a run-time error.
 int dispatch(Evaluator& evaluator)
 {
     const SyntaxNode* node = evaluator.node();
     if (!node)
         return evaluator.fail(nullptr);
     switch (node->kind()) {
-    case Null:
-    case False:
-    case True:
-    case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
-        return evaluateLiteral(evaluator);
-    case Identifier:
-        return evaluateIdentifier(evaluator);
-    case Member:
-    case Index:
-        return evaluateMemberAccess(evaluator);
-    case Not:
-    case BitNot:
-    case Negate:
-    case Typeof:
-    case Void:
-        return evaluateUnary(evaluator);
-    case Plus:
-    case Subtract:
-    case Multiply:
-    case Divide:
-    case Modulo:
-    case ShiftLeft:
-    case ShiftRight:
-    case UnsignedShiftRight:
-        return evaluateArithmetic(evaluator);
-    case BitAnd:
-    case BitOr:
-    case BitXor:
-    case LogicalAnd:
-    case LogicalOr:
-        return evaluateBitwiseOrLogical(evaluator);
-    case Equal:
-    case NotEqual:
-    case Less:
-    case LessEqual:
-    case Greater:
-    case GreaterEqual:
-        return evaluateComparison(evaluator);
-    case Assign:
-    case PlusAssign:
-    case MinusAssign:
-    case DivideAssign:
-    case MultiplyAssign:
-    case ModuloAssign:
-    case BitAndAssign:
-    case BitOrAssign:
-    case BitXorAssign:
-    case ShiftLeftAssign:
-    case ShiftRightAssign:
-    case UnsignedShiftRightAssign:
-    case PreIncrement:
-    case PreDecrement:
-    case PostIncrement:
-    case PostDecrement:
-        return evaluateAssignment(evaluator);
-    case List:
-        return evaluateList(evaluator);
-    case Conditional:
-    case If:
-        return evaluateChoice(evaluator);
-    case Root:
-    case Block:
-        return evaluateSequence(evaluator);
-    case Empty:
-    case Function:
-        return evaluateNothing(evaluator);
-    case Var:
-        return evaluateVar(evaluator);
-    case While:
-        return evaluateWhile(evaluator);
-    case For:
-        return evaluateFor(evaluator);
-    case ForIn:
-        return evaluateForIn(evaluator);
-    case With:
-        return evaluateWith(evaluator);
-    case Break:
-    case Continue:
-        return evaluateBreakOrContinue(evaluator);
-    case Return:
-        return evaluateReturn(evaluator);
-    case Call:
-        return evaluateCall(evaluator);
-    case New:
-        return evaluateNew(evaluator);
-    case NativeBody:
-        return evaluateNativeBody(evaluator);
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    case enumerator:                                                                     \
+        return evaluate##handler(evaluator);
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
     default:
         return evaluator.failHere();
     }
@@ -266,9 +182,18 @@ int Evaluator::descendInherited(const SyntaxNode* node, int32_t wantReference)
         if (code != kNotInPlace)
             return code;
     }
-    FrameFields fields = inheritedFields();
-    fields.wantReference = wantReference;
-    return descendWith(node, fields);
+    return pushInherited(node, wantReference);
+}
+
+int Evaluator::pushInherited(const SyntaxNode* node, int32_t wantReference)
+{
+    if (!node)
+        return ascend(nullptr);
+    EvalFrame* child = takeFrame();
+    if (!child)
+        return failHere();
+    child->beginInherited(*m_frame, node, wantReference);
+    return pushFrame(child);
 }
 
 // Fast path: a literal or an identifier needs nothing from its own frame that
@@ -292,19 +217,10 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
         else
             result = lookupIdentifier(node, *m_frame, m_context);
         break;
-    case Null:
-    case False:
-    case True:
     case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
+#include "frontend/LiteralCases.h"
         if (!literalValue(node, *m_frame, m_context, result)) {
-            FrameFields fields = inheritedFields();
-            fields.wantReference = wantReference;
-            const int code = descendWith(node, fields);
+            const int code = pushInherited(node, wantReference);
             return code == kKeepRunning ? failHere() : code;
         }
         break;
@@ -364,21 +280,12 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
                 return kNotInPlace;
             value = lookupIdentifier(source, *m_frame, m_context);
             break;
-        case Null:
-        case False:
-        case True:
-        case DecimalNumber:
-        case OctalNumber:
-        case HexNumber:
-        case FloatNumber:
-        case String:
+#include "frontend/LiteralCases.h"
             if (!literalValue(source, *m_frame, m_context, value)) {
                 // The literal fails on its own frame above the assignment's.
-                FrameFields fields = inheritedFields();
-                fields.wantReference = 0;
-                int code = descendWith(node, fields);
+                int code = pushInherited(node, 0);
                 if (code == kKeepRunning)
-                    code = descendWith(source, fields);
+                    code = pushInherited(source, 0);
                 return code == kKeepRunning ? failHere() : code;
             }
             break;
@@ -398,9 +305,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
         EvalFrame* frame = takeFrame();
         if (!frame)
             return failHere();
-        const FrameFields fields = inheritedFields();
-        frame->begin(fields.callee, node, 0, m_frame->homeObject(), fields.arguments, fields.thisObject,
-                     fields.locals, fields.withObject);
+        frame->beginInherited(*m_frame, node, 0);
         frame->setOperandC(value);
         frame->insertAfter(m_frame);
         m_frame = frame;
@@ -420,8 +325,12 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
     EvalFrame* child = takeFrame();
     if (!child)
         return failHere();
-    child->begin(fields.callee, node, fields.wantReference, m_frame->homeObject(), fields.arguments,
-                 fields.thisObject, fields.locals, fields.withObject);
+    child->begin(*m_frame, node, fields);
+    return pushFrame(child);
+}
+
+int Evaluator::pushFrame(EvalFrame* child)
+{
     child->insertAfter(m_frame);
     m_frame = child;
     m_finishedChild = nullptr;
@@ -438,8 +347,9 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
 int Evaluator::ascend(values::ScriptValue* result)
 {
     EvalFrame* finished = m_frame;
-    EvalFrame* below = finished->below();
-    if (!below) {
+    // The bottom frame's link below is the context itself.
+    util::ListLink* belowLink = finished->previousLink();
+    if (belowLink == &m_context) {
         // The bottom frame itself goes: the run ends with nothing left to run.
         HeldValue lost(result);
         finished->unlink();
@@ -447,6 +357,7 @@ int Evaluator::ascend(values::ScriptValue* result)
         m_frame = nullptr;
         return JS_RESULT_OTHER;
     }
+    EvalFrame* below = static_cast<EvalFrame*>(belowLink);
     m_context.setGlobalObject(below->homeObject());
     if (finished->wantReference())
         below->setReferenceName(finished->referenceName());
@@ -468,13 +379,12 @@ int Evaluator::ascendInPlace(const SyntaxNode* child, values::ScriptValue* resul
     return kKeepRunning;
 }
 
-int Evaluator::takeChargedFrame(const SyntaxNode* node, const FrameFields& fields)
+int Evaluator::takeChargedFrame(const SyntaxNode* node)
 {
     EvalFrame* frame = takeFrame();
     if (!frame)
         return failHere();
-    frame->begin(fields.callee, node, fields.wantReference, m_frame->homeObject(), fields.arguments,
-                 fields.thisObject, fields.locals, fields.withObject);
+    frame->beginInherited(*m_frame, node, 0);
     frame->insertAfter(m_frame);
     m_frame = frame;
     m_finishedChild = nullptr;
@@ -500,7 +410,7 @@ int Evaluator::endRun(values::ScriptValue* finalValue)
 void Evaluator::discardTopFrame()
 {
     EvalFrame* discarded = m_frame;
-    m_frame = discarded->below();
+    m_frame = static_cast<EvalFrame*>(discarded->previousLink());
     discarded->unlink();
     returnFrame(discarded);
     m_context.setGlobalObject(m_frame->homeObject());

@@ -144,6 +144,53 @@ TEST_F(ContextTest, FramePoolHandsOutClearFramesAndTakesThemBack)
     returnFrame(again);
 }
 
+// Frames pushed with the scope fields of the frame below borrow them. When a
+// frame below replaces one of them, the frame above that borrowed the old value
+// keeps it alive with a count of its own, whether the replaced frame owned the
+// value or was borrowing it too, and gives it back when it goes.
+TEST_F(ContextTest, ReplacingABorrowedScopeFieldLeavesTheFramesAboveTheirValue)
+{
+    util::ListHead stack;
+    EvalFrame* bottom = takeFrame();
+    EvalFrame* middle = takeFrame();
+    EvalFrame* top = takeFrame();
+    ASSERT_TRUE(bottom && middle && top);
+    const uint64_t liveBefore = util::allocationStats().live;
+    stack.append(bottom);
+    auto* locals = new (std::nothrow) objects::ObjectValue;
+    auto* receiver = new (std::nothrow) objects::ObjectValue;
+    ASSERT_TRUE(locals && receiver);
+    bottom->setLocals(locals);
+    bottom->setThisObject(receiver);
+    middle->beginInherited(*bottom, engine().nativeBody, 0);
+    stack.append(middle);
+    top->beginInherited(*middle, engine().nativeBody, 0);
+    stack.append(top);
+    EXPECT_EQ(locals->refCount(), 1);
+    EXPECT_EQ(receiver->refCount(), 1);
+
+    // The middle frame was borrowing: the top frame takes a count of its own,
+    // and keeps it when the bottom frame lets go of the value.
+    middle->setLocals(new (std::nothrow) objects::ObjectValue);
+    EXPECT_EQ(locals->refCount(), 2);
+    bottom->setLocals(nullptr);
+    EXPECT_EQ(locals->refCount(), 1);
+    EXPECT_EQ(top->locals(), locals);
+
+    // The bottom frame owned its value: the middle frame is given that count,
+    // and the top frame goes on borrowing from it.
+    bottom->setThisObject(nullptr);
+    EXPECT_EQ(receiver->refCount(), 1);
+    EXPECT_EQ(middle->thisObject(), receiver);
+    EXPECT_EQ(top->thisObject(), receiver);
+
+    for (EvalFrame* frame : {top, middle, bottom}) {
+        frame->unlink();
+        returnFrame(frame);
+    }
+    EXPECT_EQ(util::allocationStats().live, liveBefore);
+}
+
 TEST_F(ContextTest, SuspendedContextReturnsEveryFrameToThePoolWhenDeleted)
 {
     std::string source = "a";
@@ -221,10 +268,10 @@ TEST_F(ContextTest, BreakOutsideEveryLoopPopsTheBottomFrame)
 {
     // The parser refuses such a break; a tree can still hold one.
     frontend::CompiledScript* script = compile("x = 1");
-    frontend::SyntaxNode* jump = frontend::SyntaxNode::create(frontend::Break, nullptr, 0);
+    frontend::SyntaxNode* jump = frontend::makeNode(script, frontend::Break, nullptr, 0);
     ASSERT_NE(jump, nullptr);
     jump->appendTo(script->root);
-    frontend::SyntaxNode* after = frontend::SyntaxNode::create(frontend::True, nullptr, 0);
+    frontend::SyntaxNode* after = frontend::makeNode(script, frontend::True, nullptr, 0);
     ASSERT_NE(after, nullptr);
     after->appendTo(script->root);
     ExecutionContext* context = keep(ExecutionContext::create(window, script, nullptr, nullptr));
@@ -243,7 +290,7 @@ TEST_F(ContextTest, NodeKindsWithoutAHandlerAreRuntimeErrors)
         SCOPED_TRACE(kind);
         g_reports.clear();
         frontend::CompiledScript* script = compile("x = 1");
-        frontend::SyntaxNode* stray = frontend::SyntaxNode::create(kind, nullptr, 0);
+        frontend::SyntaxNode* stray = frontend::makeNode(script, kind, nullptr, 0);
         ASSERT_NE(stray, nullptr);
         stray->appendTo(script->root);
         ExecutionContext* context = keep(ExecutionContext::create(window, script, nullptr, nullptr));
@@ -256,7 +303,7 @@ TEST_F(ContextTest, NodeKindsWithoutAHandlerAreRuntimeErrors)
 TEST_F(ContextTest, HoistingStopsAtADeclarationWithoutAName)
 {
     frontend::CompiledScript* script = compile("function f() {} function g() {}");
-    frontend::SyntaxNode* nameless = frontend::SyntaxNode::create(frontend::Function, nullptr, 0);
+    frontend::SyntaxNode* nameless = frontend::makeNode(script, frontend::Function, nullptr, 0);
     ASSERT_NE(nameless, nullptr);
     nameless->insertAfterSibling(script->root->firstChildNode());
     keep(ExecutionContext::create(window, script, nullptr, nullptr));
