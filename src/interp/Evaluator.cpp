@@ -299,7 +299,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
     }
     HeldValue held(value);
     m_context.setStepBudget(m_context.stepBudget() - pushes);
-    values::ScriptValue* stored = assignName(target->text(), value, kind, *m_frame, m_context);
+    values::ScriptValue* stored = assignIdentifier(target, value, kind, *m_frame, m_context);
     if (!stored) {
         // The node's frame, as its handler leaves it when the store is refused.
         EvalFrame* frame = takeFrame();
