@@ -299,7 +299,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
     }
     HeldValue held(value);
     m_context.setStepBudget(m_context.stepBudget() - pushes);
-    values::ScriptValue* stored = assignName(target->text(), value, kind, *m_frame, m_context);
+    values::ScriptValue* stored = assignIdentifier(target, value, kind, *m_frame, m_context);
     if (!stored) {
         // The node's frame, as its handler leaves it when the store is refused.
         EvalFrame* frame = takeFrame();
@@ -367,6 +367,27 @@ int Evaluator::ascend(values::ScriptValue* result)
     finished->unlink();
     returnFrame(finished);
     m_frame = below;
+    return kKeepRunning;
+}
+
+int Evaluator::ascendInPlace(const SyntaxNode* child, values::ScriptValue* result)
+{
+    m_context.setGlobalObject(m_frame->homeObject());
+    if (result)
+        m_frame->pushOperand(result);
+    m_finishedChild = child;
+    return kKeepRunning;
+}
+
+int Evaluator::takeChargedFrame(const SyntaxNode* node)
+{
+    EvalFrame* frame = takeFrame();
+    if (!frame)
+        return failHere();
+    frame->beginInherited(*m_frame, node, 0);
+    frame->insertAfter(m_frame);
+    m_frame = frame;
+    m_finishedChild = nullptr;
     return kKeepRunning;
 }
 
