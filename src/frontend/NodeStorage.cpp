@@ -39,10 +39,6 @@ NodeStorage::~NodeStorage()
 
 SyntaxNode* NodeStorage::makeNodeElsewhere(int kind, const char* text, std::size_t length)
 {
-    if (!text && !m_firstRecordUsed) {
-        m_firstRecordUsed = true;
-        return SyntaxNode::createInBlock(m_firstRecord, kind, nullptr, 0);
-    }
     if (!text && m_spares) {
         Spare* spare = m_spares;
         m_spares = spare->next;
@@ -76,9 +72,7 @@ void NodeStorage::giveBack(SyntaxNode* node)
         return;
     // The record's destructor has nothing to do for a childless node in no
     // tree, so the memory is simply reused.
-    auto* spare = reinterpret_cast<Spare*>(node);
-    spare->next = m_spares;
-    m_spares = spare;
+    m_spares = new (node) Spare{m_spares};
 }
 
 void* NodeStorage::allocate(std::size_t size)
