@@ -133,7 +133,7 @@ ScriptValue* operatorResult(const PendingOperator& pending)
 bool reserveFrames(int32_t count)
 {
     Engine& state = engine();
-    if (!state.framePool)
+    if (!state.framePoolOpen)
         return false;
     while (state.framePoolCount < count) {
         EvalFrame* frame = new (std::nothrow) EvalFrame;
