@@ -100,22 +100,39 @@ ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame&
     return findName(identifier->text(), nameId, frame, context);
 }
 
-ScriptValue* assignName(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame,
-                        ExecutionContext& context)
+namespace {
+
+// assignName, with the name's NameId (or kNameIdUnknown) for the scopes.
+ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
+                       ExecutionContext& context)
 {
     if (frame.callee()) {
         ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
         for (ObjectValue* scope : scopes) {
             if (!scope)
                 continue;
-            if (ScriptValue* stored = scope->putProperty(name, value, operatorCode, 0))
+            if (ScriptValue* stored = scope->putNamedProperty(name, nameId, value, operatorCode, 0))
                 return stored;
         }
     }
     ObjectValue* global = context.globalObject();
     if (!global)
         return nullptr;
-    return global->putProperty(name, value, operatorCode, operatorCode == frontend::Assign);
+    return global->putNamedProperty(name, nameId, value, operatorCode, operatorCode == frontend::Assign);
+}
+
+} // namespace
+
+ScriptValue* assignName(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame,
+                        ExecutionContext& context)
+{
+    return storeName(name, ObjectValue::kNameIdUnknown, value, operatorCode, frame, context);
+}
+
+ScriptValue* assignIdentifier(const frontend::SyntaxNode* identifier, ScriptValue* value, int operatorCode,
+                              EvalFrame& frame, ExecutionContext& context)
+{
+    return storeName(identifier->text(), identifierNameId(identifier), value, operatorCode, frame, context);
 }
 
 bool declaresLocals(const EvalFrame& frame)

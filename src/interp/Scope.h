@@ -52,6 +52,10 @@ class ExecutionContext;
 // refused, which the caller reports as a run-time error.
 [[nodiscard]] values::ScriptValue* assignName(const char* name, values::ScriptValue* value, int operatorCode,
                                               EvalFrame& frame, ExecutionContext& context);
+// assignName for an identifier node, with the node's NameId.
+[[nodiscard]] values::ScriptValue* assignIdentifier(const frontend::SyntaxNode* identifier,
+                                                    values::ScriptValue* value, int operatorCode, EvalFrame& frame,
+                                                    ExecutionContext& context);
 
 // The local declaration of a call: assigns with create on the first of locals,
 // receiver and arguments that is present and accepts it (normally the locals
