@@ -41,6 +41,10 @@ struct HostCallbacks {
 
 constexpr int kNumberCacheCapacity = 256;
 constexpr int32_t kFramePoolLimit = 16384; // spare frames kept for reuse
+// Spare frames kept however full the heap is; beyond them, only while the heap
+// is below half its bound, so that the frames of a recursion that met the bound
+// are given back to it.
+constexpr int32_t kFramePoolAlwaysKept = 1024;
 // The tables of shared native function objects cover the native id ranges.
 constexpr int kFirstMethodId = values::nativeIdValue(values::NativeId::FirstMethod);
 constexpr int kMethodCount = values::nativeIdValue(values::NativeId::LastMethod) - kFirstMethodId + 1;

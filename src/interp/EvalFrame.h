@@ -3,6 +3,7 @@
 
 #include "api/Engine.h"
 #include "util/ListLink.h"
+#include "util/Memory.h"
 #include "values/ScriptValue.h"
 
 #include <cstdint>
@@ -224,7 +225,8 @@ inline void returnFrame(EvalFrame* frame)
     // The pool keeps enough spare frames for any ordinary run; the frames of a
     // runaway recursion beyond that go back to the heap instead of staying
     // with the pool until JS_Destroy.
-    if (state.framePoolOpen && state.framePoolCount < kFramePoolLimit) {
+    if (state.framePoolOpen && state.framePoolCount < kFramePoolLimit &&
+        (state.framePoolCount < kFramePoolAlwaysKept || util::heapBelowHalfLimit())) {
         frame->m_nextSpare = state.framePool;
         state.framePool = frame;
         ++state.framePoolCount;

@@ -357,6 +357,27 @@ int Evaluator::ascend(values::ScriptValue* result)
     return kKeepRunning;
 }
 
+int Evaluator::ascendInPlace(const SyntaxNode* child, values::ScriptValue* result)
+{
+    m_context.setGlobalObject(m_frame->homeObject());
+    if (result)
+        m_frame->pushOperand(result);
+    m_finishedChild = child;
+    return kKeepRunning;
+}
+
+int Evaluator::takeChargedFrame(const SyntaxNode* node)
+{
+    EvalFrame* frame = takeFrame();
+    if (!frame)
+        return failHere();
+    frame->beginInherited(*m_frame, node, 0);
+    frame->insertAfter(m_frame);
+    m_frame = frame;
+    m_finishedChild = nullptr;
+    return kKeepRunning;
+}
+
 int Evaluator::reenter(const SyntaxNode* finishedChild)
 {
     m_finishedChild = finishedChild;

@@ -105,6 +105,22 @@ public:
     // anything else. The bottom frame stays.
     [[nodiscard]] int endRun(values::ScriptValue* finalValue);
 
+    // Fast paths outside the evaluator's own: whether the next push may be
+    // done in place of its frame (fast paths on, and the push does not
+    // suspend the run). Such a push is charged with chargePushInPlace, does
+    // the child's work, and ends with ascendInPlace.
+    bool nextPushInPlace() const { return m_fastPaths && !nextPushSuspends(); }
+    void chargePushInPlace() { m_context.setStepBudget(m_context.stepBudget() - 1); }
+    // What the ascent of child's frame with result (counted; null for no
+    // value) would leave: the current frame's home object the global object,
+    // result its operand and child its finished child.
+    [[nodiscard]] int ascendInPlace(const frontend::SyntaxNode* child, values::ScriptValue* result);
+    // Gives a node whose push was charged in place its frame after all, in
+    // value mode with the inherited fields, without charging or checking the
+    // budget again; it becomes the current frame, not yet started. Fails the
+    // current frame when memory runs out.
+    [[nodiscard]] int takeChargedFrame(const frontend::SyntaxNode* node);
+
     // Removes the top frame without handing anything down (a jump discarding
     // frames); the frame below becomes current and its home object the
     // context's global object. Precondition: there is a frame below.

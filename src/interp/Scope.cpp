@@ -8,6 +8,7 @@
 #include "interp/ExecutionContext.h"
 #include "interp/Handlers.h"
 #include "objects/FunctionObject.h"
+#include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
 #include "values/NativeIds.h"
 #include "values/NullValue.h"
@@ -49,6 +50,13 @@ ScriptValue* lookupInWithObjects(const char* name, int nameId, EvalFrame& frame)
         scan = outside;
     }
     return nullptr;
+}
+
+// The engine's eval, whose frames run code in its caller's locals. (An event
+// handler may carry the same id, chosen by the host, but it is not eval.)
+const objects::FunctionObject* evalFunction()
+{
+    return objects::nativeFunction(values::nativeIdValue(values::NativeId::Eval));
 }
 
 // lookupName, with the name's NameId carried from scope to scope (nameId as
@@ -140,11 +148,32 @@ bool declaresLocals(const EvalFrame& frame)
     const objects::FunctionObject* callee = frame.callee();
     if (!callee)
         return false;
-    return callee->nativeId() != values::nativeIdValue(values::NativeId::Eval) || frame.locals();
+    return callee != evalFunction() || frame.locals();
+}
+
+ObjectValue* makeCallLocals(EvalFrame& top)
+{
+    // Code outside calls has no locals.
+    if (!top.callee())
+        return nullptr;
+    auto* locals = new (std::nothrow) ObjectValue;
+    if (!locals)
+        return nullptr;
+    const objects::FunctionObject* eval = evalFunction();
+    for (EvalFrame* frame = &top; frame && frame->callee(); frame = frame->below()) {
+        frame->setLocals(locals);
+        // The frame a call's body runs in is the lowest frame of the call.
+        objects::FunctionObject* callee = frame->callee();
+        if (callee != eval && frame->node() == callee->body())
+            break;
+    }
+    return locals;
 }
 
 ScriptValue* declareLocal(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame)
 {
+    if (!frame.locals() && !makeCallLocals(frame))
+        return nullptr;
     ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
     for (ObjectValue* scope : scopes) {
         if (!scope)
