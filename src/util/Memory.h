@@ -36,6 +36,9 @@ public:
 // fails like one the machine refused.
 void setHeapLimit(std::size_t bytes) noexcept;
 std::size_t heapBytesInUse() noexcept;
+// Whether what the engine holds is below half the bound (always true without
+// one): caches of spare blocks grow only while it is.
+bool heapBelowHalfLimit() noexcept;
 
 // Failure injection for the allocation-failure tests: allocations are counted
 // from the last reset, and the one numbered failAt (1-based) fails, or, with
