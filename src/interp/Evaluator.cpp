@@ -171,20 +171,6 @@ FrameFields Evaluator::inheritedFields() const
     return fields;
 }
 
-int Evaluator::descend(const SyntaxNode* node) { return descendInherited(node, m_frame->wantReference()); }
-
-int Evaluator::descend(const SyntaxNode* node, int32_t wantReference) { return descendInherited(node, wantReference); }
-
-int Evaluator::descendInherited(const SyntaxNode* node, int32_t wantReference)
-{
-    if (m_fastPaths && node && !nextPushSuspends()) {
-        const int code = evaluateLeafInPlace(node, wantReference);
-        if (code != kNotInPlace)
-            return code;
-    }
-    return pushInherited(node, wantReference);
-}
-
 int Evaluator::pushInherited(const SyntaxNode* node, int32_t wantReference)
 {
     if (!node)
@@ -208,10 +194,11 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
 {
     values::ScriptValue* result = nullptr;
     const SyntaxNode* referenceName = nullptr;
+    int code = kNotInPlace;
     switch (node->kind()) {
     case Identifier:
         if (!node->text())
-            return kNotInPlace;
+            return pushInherited(node, wantReference);
         if (wantReference)
             referenceName = node;
         else
@@ -220,7 +207,7 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case This:
 #include "frontend/LiteralCases.h"
         if (!literalValue(node, *m_frame, m_context, result)) {
-            const int code = pushInherited(node, wantReference);
+            code = pushInherited(node, wantReference);
             return code == kKeepRunning ? failHere() : code;
         }
         break;
@@ -228,17 +215,17 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case PreDecrement:
     case PostIncrement:
     case PostDecrement:
-        if (wantReference)
-            return kNotInPlace;
-        return evaluateNameStoreInPlace(node);
+        if (!wantReference)
+            code = evaluateNameStoreInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     case Assign:
-        if (wantReference)
-            return kNotInPlace;
-        return evaluateNameStoreInPlace(node);
+        if (!wantReference)
+            code = evaluateNameStoreInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
-            return evaluateOperatorsInPlace(node);
-        return kNotInPlace;
+            code = evaluateOperatorsInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     }
     m_context.setStepBudget(m_context.stepBudget() - 1);
     m_context.setGlobalObject(m_frame->homeObject());

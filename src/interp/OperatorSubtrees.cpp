@@ -93,7 +93,7 @@ ScriptValue* pendingResult(const PendingOperator& pending)
 bool reserveFrames(int32_t count)
 {
     Engine& state = engine();
-    if (!state.framePool)
+    if (!state.framePoolOpen)
         return false;
     while (state.framePoolCount < count) {
         EvalFrame* frame = new (std::nothrow) EvalFrame;

@@ -25,9 +25,20 @@ using values::ScriptValue;
 // chain and the predefined members, without the refinements a class adds to
 // getProperty (a host element's own-name search, a built-in served first).
 // nameId carries the name's NameId from one scope to the next once known.
-ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
+inline ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
 {
-    return object ? object->lookupProperty(name, nameId) : nullptr;
+    if (!object)
+        return nullptr;
+    // Fast path: an object with no records and no prototype (a call's locals
+    // before its first var) could only answer with a built-in, and a name
+    // that is not predefined has none; this is the miss the lookup would end
+    // in, without the call.
+    if (nameId == static_cast<int>(values::NameId::NotPredefined) && !object->firstProperty() &&
+        !object->constructorFunction()) {
+        engine().lastFoundPosition = 0;
+        return nullptr;
+    }
+    return object->lookupProperty(name, nameId);
 }
 
 // The with objects around frame inside the same call, innermost first. Frames
@@ -64,8 +75,10 @@ const objects::FunctionObject* evalFunction()
 // run at nearly every step.
 inline ScriptValue* findName(const char* name, int& nameId, EvalFrame& frame, ExecutionContext& context)
 {
-    if (ScriptValue* found = lookupInWithObjects(name, nameId, frame))
-        return found;
+    if (frame.withObject()) {
+        if (ScriptValue* found = lookupInWithObjects(name, nameId, frame))
+            return found;
+    }
     ObjectValue* global = context.globalObject();
     if (frame.callee()) {
         if (ScriptValue* found = plainLookup(frame.locals(), name, nameId))

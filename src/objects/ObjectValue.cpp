@@ -215,17 +215,28 @@ ScriptValue* ObjectValue::getBuiltinProperty(int nameId)
 // every object on it has been searched.
 ScriptValue* ObjectValue::getNamedProperty(const char* name, int nameId) { return lookupProperty(name, nameId); }
 
+// The own records are searched first, apart from the rest: a name found there
+// (most lookups) costs no more than the search.
 ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
 {
     if (!name)
         return nullptr;
+    if (PropertyRecord* record = findOwnProperty(name))
+        return record->value();
+    return lookupBeyondOwnProperties(name, nameId);
+}
+
+ScriptValue* ObjectValue::lookupBeyondOwnProperties(const char* name, int& nameId)
+{
     ObjectValue* object = this;
     ObjectValue* trailing = this; // moves at half speed; meeting it means a cycle
     bool advanceTrailing = false;
     bool walkedPlainPrototype = false;
     for (;;) {
-        if (PropertyRecord* record = object->findOwnProperty(name))
-            return record->value();
+        if (object != this) {
+            if (PropertyRecord* record = object->findOwnProperty(name))
+                return record->value();
+        }
         ObjectValue* prototype = object->lookupPrototype();
         if (!prototype)
             break;

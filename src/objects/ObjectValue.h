@@ -164,6 +164,8 @@ protected:
     ObjectValue* lookupPrototype() const;
 
 private:
+    // lookupProperty once the own records have missed.
+    values::ScriptValue* lookupBeyondOwnProperties(const char* name, int& nameId);
     // Finds the first record of that exact name and its 1-based position (0
     // after a miss), through the index when there is one; a walk past
     // kIndexedLength records builds the index for the next search.

@@ -98,7 +98,7 @@ protected:
 
     static Outcome finish(ExecutionContext* context) { return zeljs::testing::finishContext(context); }
 
-    static std::size_t poolSize() { return engine().framePool->count(); }
+    static std::size_t poolSize() { return static_cast<std::size_t>(engine().framePoolCount); }
 
     objects::ObjectValue* window = nullptr;
 
