@@ -139,6 +139,10 @@ TEST_F(Calls, TheReceiverIsThisAndWithObjectsReceiveBareNameCalls)
         {"the with object's members reach the function by bare name",
          "o = new Object(); o.v = 'inner'; v = 'outer'; function get() { return v } with (o) r = get(); r",
          kOther, "inner", nullptr},
+        {"with objects that only their with statements hold last while the statements run",
+         "function mk() { o = new Object(); o.v = 'w'; return o } "
+         "function f() { with (mk()) { o = 0; with (mk()) { o = 0; r = v } return v + r } } f()",
+         kOther, "ww", nullptr},
         {"a method found by a literal key", "o = new Object(); function m() { return 'k' } o.m = m; o['m']()",
          kOther, "k", nullptr},
         {"a method found by a computed key",
