@@ -361,6 +361,16 @@ ScriptValue* ObjectValue::defineProperty(const char* name, ScriptValue* value)
     return record->value();
 }
 
+ScriptValue* ObjectValue::defineSharedProperty(const char* name, ScriptValue* value)
+{
+    PropertyRecord* record = PropertyRecord::create(name);
+    if (!record)
+        return nullptr;
+    record->setValue(value);
+    appendProperty(record);
+    return value;
+}
+
 void ObjectValue::setInternalValue(ScriptValue* value) { values::assignRef(m_internalValue, value); }
 
 PropertyRecord* ObjectValue::propertyAt(int32_t index) const

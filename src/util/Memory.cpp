@@ -43,6 +43,13 @@ bool fitsHeapLimit(std::size_t size) noexcept
     return limit == 0 || (g_allocator.heapBytes <= limit && size <= limit - g_allocator.heapBytes);
 }
 
+// The answer of a failed attempt, counted.
+void* refuse() noexcept
+{
+    ++g_allocator.stats.refused;
+    return nullptr;
+}
+
 } // namespace
 
 void* allocateBytes(std::size_t size) noexcept
@@ -50,10 +57,10 @@ void* allocateBytes(std::size_t size) noexcept
     if (size == 0)
         size = 1;
     if (shouldFail() || !fitsHeapLimit(size))
-        return nullptr;
+        return refuse();
     void* block = std::malloc(size);
     if (!block)
-        return nullptr;
+        return refuse();
     g_allocator.heapBytes += heapBlockSize(block);
     ++g_allocator.stats.live;
     return block;
@@ -66,13 +73,13 @@ void* reallocateBytes(void* block, std::size_t size) noexcept
     if (size == 0)
         size = 1;
     if (shouldFail())
-        return nullptr;
+        return refuse();
     const std::size_t old = heapBlockSize(block);
     if (size > old && !fitsHeapLimit(size - old))
-        return nullptr;
+        return refuse();
     void* moved = std::realloc(block, size);
     if (!moved)
-        return nullptr;
+        return refuse();
     g_allocator.heapBytes = g_allocator.heapBytes - old + heapBlockSize(moved);
     return moved;
 }
