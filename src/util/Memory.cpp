@@ -1,4 +1,5 @@
-// The engine's allocator: the C runtime's heap, with a bound, counting and failure injection.
+// The engine's allocator: the C runtime's heap, with a bound, counting, failure
+// injection and free lists that recycle small blocks.
 #include "util/Memory.h"
 
 #include "util/Platform.h"
@@ -11,15 +12,49 @@ namespace zeljs::util {
 
 namespace {
 
+// Small blocks are recycled: a freed block of at most kLargestReused bytes goes
+// on the free list of its size class (its size as the C runtime reports it,
+// in steps of kSizeStep, rounded down), and an allocation of that class takes
+// the most recently freed one. The lists hold at most kReusedBytesLimit bytes;
+// past that, blocks go back to the runtime. A block on a list is still
+// reserved from the runtime, so the heap bound and the usage count it; when an
+// allocation would pass the bound, the lists are given back first, so they
+// never make an allocation fail that would succeed without them.
+constexpr std::size_t kSizeStep = 8;
+constexpr std::size_t kLargestReused = 256;
+constexpr std::size_t kSizeClasses = kLargestReused / kSizeStep + 1;
+constexpr std::size_t kReusedBytesLimit = 256 * 1024;
+constexpr bool kReuseBlocks = !kAddressSanitizer;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Which free list serves each requested size class: a class's fresh blocks
+// are allocated at the class's size, and the runtime may round them up into a
+// larger class (glibc makes every block under 25 bytes a 24-byte one), where
+// they land when freed. Learned from the first fresh block of each class.
+struct SizeClassTable {
+    std::uint8_t listFor[kSizeClasses];
+    constexpr SizeClassTable() : listFor()
+    {
+        for (std::size_t index = 0; index < kSizeClasses; ++index)
+            listFor[index] = static_cast<std::uint8_t>(index);
+    }
+};
+
 struct AllocatorState {
     AllocationStats stats;
     std::uint64_t failAt = 0;
     bool failFromThereOn = false;
     AllocationObserver observer = nullptr;
-    // The host's bound (0: none) and the bytes of every block the engine holds,
-    // as the C runtime sized them.
+    // The host's bound (0: none) and the bytes of every block the engine holds
+    // or keeps on a free list, as the C runtime sized them.
     std::size_t heapLimit = 0;
     std::size_t heapBytes = 0;
+    FreeBlock* freeLists[kSizeClasses] = {};
+    SizeClassTable sizeClasses;
+    std::size_t reusedBytes = 0; // on the free lists, counted by their classes' sizes
 };
 
 AllocatorState g_allocator;
@@ -43,19 +78,51 @@ bool fitsHeapLimit(std::size_t size) noexcept
     return limit == 0 || (g_allocator.heapBytes <= limit && size <= limit - g_allocator.heapBytes);
 }
 
+// As fitsHeapLimit, giving the free lists back to the runtime first when the
+// growth would not fit with them.
+bool makeRoomFor(std::size_t size) noexcept
+{
+    if (fitsHeapLimit(size))
+        return true;
+    if (g_allocator.reusedBytes == 0)
+        return false;
+    releaseReusedBlocks();
+    return fitsHeapLimit(size);
+}
+
 } // namespace
 
 void* allocateBytes(std::size_t size) noexcept
 {
     if (size == 0)
         size = 1;
-    if (shouldFail() || !fitsHeapLimit(size))
+    if (shouldFail())
+        return nullptr;
+    std::size_t sizeClass = 0;
+    if (kReuseBlocks && size <= kLargestReused) {
+        sizeClass = (size + kSizeStep - 1) / kSizeStep;
+        const std::size_t list = g_allocator.sizeClasses.listFor[sizeClass];
+        FreeBlock* reused = g_allocator.freeLists[list];
+        // A heap above the bound (the host lowered it) refuses every
+        // allocation, a reused block included, as it would without the lists.
+        if (reused && (g_allocator.heapLimit == 0 || g_allocator.heapBytes <= g_allocator.heapLimit)) {
+            g_allocator.freeLists[list] = reused->next;
+            g_allocator.reusedBytes -= list * kSizeStep;
+            ++g_allocator.stats.live;
+            return reused;
+        }
+        size = sizeClass * kSizeStep;
+    }
+    if (!makeRoomFor(size))
         return nullptr;
     void* block = std::malloc(size);
     if (!block)
         return nullptr;
-    g_allocator.heapBytes += heapBlockSize(block);
+    const std::size_t reserved = heapBlockSize(block);
+    g_allocator.heapBytes += reserved;
     ++g_allocator.stats.live;
+    if (sizeClass && reserved / kSizeStep < kSizeClasses)
+        g_allocator.sizeClasses.listFor[sizeClass] = static_cast<std::uint8_t>(reserved / kSizeStep);
     return block;
 }
 
@@ -68,7 +135,7 @@ void* reallocateBytes(void* block, std::size_t size) noexcept
     if (shouldFail())
         return nullptr;
     const std::size_t old = heapBlockSize(block);
-    if (size > old && !fitsHeapLimit(size - old))
+    if (size > old && !makeRoomFor(size - old))
         return nullptr;
     void* moved = std::realloc(block, size);
     if (!moved)
@@ -81,9 +148,32 @@ void freeBytes(void* block) noexcept
 {
     if (!block)
         return;
-    g_allocator.heapBytes -= heapBlockSize(block);
     --g_allocator.stats.live;
+    const std::size_t reserved = heapBlockSize(block);
+    if (kReuseBlocks) {
+        const std::size_t list = reserved / kSizeStep;
+        if (list > 0 && list < kSizeClasses && g_allocator.reusedBytes < kReusedBytesLimit) {
+            FreeBlock* freed = static_cast<FreeBlock*>(block);
+            freed->next = g_allocator.freeLists[list];
+            g_allocator.freeLists[list] = freed;
+            g_allocator.reusedBytes += list * kSizeStep;
+            return;
+        }
+    }
+    g_allocator.heapBytes -= reserved;
     std::free(block);
+}
+
+void releaseReusedBlocks() noexcept
+{
+    for (FreeBlock*& list : g_allocator.freeLists) {
+        while (FreeBlock* block = list) {
+            list = block->next;
+            g_allocator.heapBytes -= heapBlockSize(block);
+            std::free(block);
+        }
+    }
+    g_allocator.reusedBytes = 0;
 }
 
 char* copyText(const char* text, std::size_t length) noexcept

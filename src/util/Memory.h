@@ -31,11 +31,17 @@ public:
     static void* operator new(std::size_t) = delete;
 };
 
-// The host's bound on the engine's heap (0: none) and what the engine holds
-// now, in the bytes the bound counts. An allocation that would pass the bound
-// fails like one the machine refused.
+// The host's bound on the engine's heap (0: none) and what the engine has
+// reserved from the C runtime now, in the bytes the bound counts: the blocks
+// it holds and the small freed blocks it keeps for reuse (at most 256 KB,
+// given back before the bound refuses an allocation). An allocation that would
+// pass the bound fails like one the machine refused.
 void setHeapLimit(std::size_t bytes) noexcept;
 std::size_t heapBytesInUse() noexcept;
+
+// Gives the freed blocks kept for reuse back to the C runtime (engine
+// tear-down does, so that nothing stays reserved).
+void releaseReusedBlocks() noexcept;
 
 // Failure injection for the allocation-failure tests: allocations are counted
 // from the last reset, and the one numbered failAt (1-based) fails, or, with
