@@ -5,6 +5,7 @@
 #include "util/Platform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,9 +49,9 @@ struct AllocatorState {
     std::uint64_t failAt = 0;
     bool failFromThereOn = false;
     AllocationObserver observer = nullptr;
-    // The host's bound (0: none) and the bytes of every block the engine holds
-    // or keeps on a free list, as the C runtime sized them.
-    std::size_t heapLimit = 0;
+    // The host's bound (SIZE_MAX for none) and the bytes of every block the
+    // engine holds or keeps on a free list, as the C runtime sized them.
+    std::size_t heapLimit = SIZE_MAX;
     std::size_t heapBytes = 0;
     FreeBlock* freeLists[kSizeClasses] = {};
     SizeClassTable sizeClasses;
@@ -59,14 +60,22 @@ struct AllocatorState {
 
 AllocatorState g_allocator;
 
-bool shouldFail() noexcept
+// The observer and the injection, out of the way of ordinary allocations.
+[[gnu::noinline]] bool observeAndInject(std::uint64_t attempt) noexcept
 {
-    std::uint64_t attempt = ++g_allocator.stats.allocations;
     if (g_allocator.observer)
         g_allocator.observer();
     if (g_allocator.failAt == 0)
         return false;
     return g_allocator.failFromThereOn ? attempt >= g_allocator.failAt : attempt == g_allocator.failAt;
+}
+
+inline bool shouldFail() noexcept
+{
+    const std::uint64_t attempt = ++g_allocator.stats.allocations;
+    if (!g_allocator.observer && g_allocator.failAt == 0)
+        return false;
+    return observeAndInject(attempt);
 }
 
 // Whether growing the heap by size more bytes stays within the bound. The
@@ -75,7 +84,7 @@ bool shouldFail() noexcept
 bool fitsHeapLimit(std::size_t size) noexcept
 {
     const std::size_t limit = g_allocator.heapLimit;
-    return limit == 0 || (g_allocator.heapBytes <= limit && size <= limit - g_allocator.heapBytes);
+    return g_allocator.heapBytes <= limit && size <= limit - g_allocator.heapBytes;
 }
 
 // As fitsHeapLimit, giving the free lists back to the runtime first when the
@@ -105,7 +114,7 @@ void* allocateBytes(std::size_t size) noexcept
         FreeBlock* reused = g_allocator.freeLists[list];
         // A heap above the bound (the host lowered it) refuses every
         // allocation, a reused block included, as it would without the lists.
-        if (reused && (g_allocator.heapLimit == 0 || g_allocator.heapBytes <= g_allocator.heapLimit)) {
+        if (reused && g_allocator.heapBytes <= g_allocator.heapLimit) {
             g_allocator.freeLists[list] = reused->next;
             g_allocator.reusedBytes -= list * kSizeStep;
             ++g_allocator.stats.live;
@@ -187,7 +196,7 @@ char* copyText(const char* text, std::size_t length) noexcept
     return copy;
 }
 
-void setHeapLimit(std::size_t bytes) noexcept { g_allocator.heapLimit = bytes; }
+void setHeapLimit(std::size_t bytes) noexcept { g_allocator.heapLimit = bytes ? bytes : SIZE_MAX; }
 
 std::size_t heapBytesInUse() noexcept { return g_allocator.heapBytes; }
 
