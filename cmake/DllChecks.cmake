@@ -21,7 +21,7 @@ endforeach()
 # A host that loads the DLL at run time with LoadLibrary and GetProcAddress
 # (by the plain export names) and runs a page-like script through all six
 # callbacks, under the emulator. It links nothing of the engine.
-add_executable(zeljs_load_library_host ${PROJECT_SOURCE_DIR}/tests/api/LoadLibraryHost.c)
+add_executable(zeljs_load_library_host ${PROJECT_SOURCE_DIR}/tests/behaviour/LoadLibraryHost.c)
 target_include_directories(zeljs_load_library_host PRIVATE ${PROJECT_SOURCE_DIR}/include)
 add_dependencies(zeljs_load_library_host zeljs32)
 add_test(NAME ZeljsDll.LoadLibraryHostRunsAPageThroughAllCallbacks COMMAND zeljs_load_library_host)
@@ -36,7 +36,7 @@ add_test(NAME ZeljsDll.MsvcImportLibraryLinksEveryExport
         -DCHECK=MsvcImport
         -DCLANG=${ZELJS_CLANG}
         -DLLD_LINK=${ZELJS_LLD_LINK}
-        -DSOURCE=${PROJECT_SOURCE_DIR}/tests/api/MsvcLinkHost.c
+        -DSOURCE=${PROJECT_SOURCE_DIR}/tests/behaviour/MsvcLinkHost.c
         -DINCLUDE_DIR=${PROJECT_SOURCE_DIR}/include
         -DIMPORT_LIBRARY=${ZELJS_MSVC_IMPORT_LIBRARY}
         -DWORK_DIR=${PROJECT_BINARY_DIR}/msvc-link-test

@@ -94,7 +94,7 @@ if(WINDOWS)
     # MSVC's side of the install: a program linked against the installed
     # ZELJS32.lib with the installed headers imports every export by name.
     run("linking against the installed ZELJS32.lib" ${CMAKE_COMMAND} -DCHECK=MsvcImport
-        -DCLANG=${CLANG} -DLLD_LINK=${LLD_LINK} -DSOURCE=${SOURCE_DIR}/tests/api/MsvcLinkHost.c
+        -DCLANG=${CLANG} -DLLD_LINK=${LLD_LINK} -DSOURCE=${SOURCE_DIR}/tests/behaviour/MsvcLinkHost.c
         -DINCLUDE_DIR=${prefix}/include -DIMPORT_LIBRARY=${prefix}/lib/ZELJS32.lib
         -DWORK_DIR=${WORK_DIR}/msvc -DDLL=${prefix}/bin/ZELJS32.DLL -DOBJDUMP=${OBJDUMP}
         "-DHEADER=${prefix}/include/zeljs32.h,${prefix}/include/zeljs32ext.h"

@@ -252,7 +252,7 @@ int calleeCompleted(Evaluator& evaluator)
     ScriptValue* member = nullptr;
     if (ObjectValue* object = asObject(base)) {
         if (name)
-            member = object->getProperty(name->text());
+            member = object->getNamedProperty(name->text(), identifierNameId(name));
         else if (key)
             member = object->getPropertyByKey(key);
         else

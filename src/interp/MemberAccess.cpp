@@ -99,9 +99,10 @@ int readDirectMember(Evaluator& evaluator, const SyntaxNode* member, ScriptValue
         return evaluator.failHere();
 
     // A bracketed name is evaluated: its value is the key.
-    HeldValue key(keyed ? lookupName(text, frame, evaluator.context()) : nullptr);
+    HeldValue key(keyed ? lookupIdentifier(member, frame, evaluator.context()) : nullptr);
+    const int nameId = keyed ? ObjectValue::kNameIdUnknown : identifierNameId(member);
     auto lookup = [&](ObjectValue* holder) {
-        return keyed ? holder->getPropertyByKey(key.get()) : holder->getProperty(text);
+        return keyed ? holder->getPropertyByKey(key.get()) : holder->getNamedProperty(text, nameId);
     };
 
     ObjectValue* holder = object;

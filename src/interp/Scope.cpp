@@ -11,6 +11,7 @@
 #include "objects/ObjectValue.h"
 #include "values/NativeIds.h"
 #include "values/NullValue.h"
+#include "values/PredefinedNames.h"
 
 namespace zeljs::interp {
 
@@ -32,7 +33,7 @@ ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
 // pushed inside a with statement share its object; the first frame below with
 // a different one belongs to the next enclosing with (or to none, which ends
 // the search: a call's body starts without a with object).
-ScriptValue* lookupInWithObjects(const char* name, EvalFrame& frame)
+ScriptValue* lookupInWithObjects(const char* name, int nameId, EvalFrame& frame)
 {
     ObjectValue* with = frame.withObject();
     EvalFrame* scan = &frame;
@@ -40,7 +41,7 @@ ScriptValue* lookupInWithObjects(const char* name, EvalFrame& frame)
         EvalFrame* outside = scan->below();
         while (outside && outside->withObject() == with)
             outside = outside->below();
-        if (ScriptValue* found = with->getProperty(name))
+        if (ScriptValue* found = with->getNamedProperty(name, nameId))
             return found;
         if (!outside)
             break;
@@ -55,7 +56,7 @@ ScriptValue* lookupInWithObjects(const char* name, EvalFrame& frame)
 // run at nearly every step.
 inline ScriptValue* findName(const char* name, int& nameId, EvalFrame& frame, ExecutionContext& context)
 {
-    if (ScriptValue* found = lookupInWithObjects(name, frame))
+    if (ScriptValue* found = lookupInWithObjects(name, nameId, frame))
         return found;
     ObjectValue* global = context.globalObject();
     if (frame.callee()) {
@@ -66,11 +67,11 @@ inline ScriptValue* findName(const char* name, int& nameId, EvalFrame& frame, Ex
         if (ScriptValue* found = plainLookup(asObject(frame.thisObject()), name, nameId))
             return found;
     } else if (ObjectValue* receiver = asObject(frame.thisObject()); receiver && receiver != global) {
-        if (ScriptValue* found = receiver->getProperty(name))
+        if (ScriptValue* found = receiver->getNamedProperty(name, nameId))
             return found;
     }
     if (global) {
-        if (ScriptValue* found = global->getProperty(name))
+        if (ScriptValue* found = global->getNamedProperty(name, nameId))
             return found;
     }
     return engine().theNull;
@@ -84,17 +85,19 @@ ScriptValue* lookupName(const char* name, EvalFrame& frame, ExecutionContext& co
     return findName(name, nameId, frame, context);
 }
 
-// An identifier's hint is 2 plus its NameId (1 for a name that is not
-// predefined) once a lookup inside a call has needed it.
-ScriptValue* lookupIdentifierInCall(const frontend::SyntaxNode* identifier, EvalFrame& frame,
-                                    ExecutionContext& context)
+int findIdentifierNameId(const frontend::SyntaxNode* identifier)
 {
-    const uint16_t hint = identifier->evaluationHint();
-    int nameId = hint ? static_cast<int>(hint) - 2 : ObjectValue::kNameIdUnknown;
-    ScriptValue* found = findName(identifier->text(), nameId, frame, context);
-    if (!hint && nameId != ObjectValue::kNameIdUnknown)
+    const char* text = identifier->text();
+    const int nameId = text ? static_cast<int>(values::findPredefinedName(text)) : ObjectValue::kNameIdUnknown;
+    if (text)
         identifier->setEvaluationHint(static_cast<uint16_t>(nameId + 2));
-    return found;
+    return nameId;
+}
+
+ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame, ExecutionContext& context)
+{
+    int nameId = identifierNameId(identifier);
+    return findName(identifier->text(), nameId, frame, context);
 }
 
 ScriptValue* assignName(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame,

@@ -27,18 +27,20 @@ class ExecutionContext;
 // does not releases a fresh one.
 [[nodiscard]] values::ScriptValue* lookupName(const char* name, EvalFrame& frame, ExecutionContext& context);
 
-// lookupName for an identifier node. Inside a call, where the name is asked of
-// several scopes, its NameId is kept in the node once a lookup has needed it,
-// so that later lookups skip finding it; outside calls no scope takes the id.
-[[nodiscard]] values::ScriptValue* lookupIdentifierInCall(const frontend::SyntaxNode* identifier, EvalFrame& frame,
-                                                          ExecutionContext& context);
-[[nodiscard]] inline values::ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame,
-                                                           ExecutionContext& context)
+// The NameId of the name an identifier node (a bare name or the member name
+// after a dot) holds, -1 when it is not predefined. It is found by its text
+// once and kept in the node's evaluation hint, so that the scopes and the
+// classes asked for the name later never look it up again.
+[[nodiscard]] int findIdentifierNameId(const frontend::SyntaxNode* identifier);
+[[nodiscard]] inline int identifierNameId(const frontend::SyntaxNode* identifier)
 {
-    if (frame.callee())
-        return lookupIdentifierInCall(identifier, frame, context);
-    return lookupName(identifier->text(), frame, context);
+    const uint16_t hint = identifier->evaluationHint(); // 2 plus the id once found
+    return hint ? static_cast<int>(hint) - 2 : findIdentifierNameId(identifier);
 }
+
+// lookupName for an identifier node, with the node's NameId.
+[[nodiscard]] values::ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame,
+                                                    ExecutionContext& context);
 
 // Assigns value to name under operatorCode (322 "=", a compound code, or an
 // increment code whose value is the subtrahend). Inside a call it tries, without

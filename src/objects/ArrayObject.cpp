@@ -200,13 +200,13 @@ ScriptValue* ArrayObject::getBuiltinProperty(int nameId)
     }
 }
 
-ScriptValue* ArrayObject::getProperty(const char* name)
+ScriptValue* ArrayObject::getNamedProperty(const char* name, int nameId)
 {
     if (m_positional && name && values::isDigitString(name)) {
         PropertyRecord* record = propertyAt(digitNameValue(name));
         return record ? record->value() : nullptr;
     }
-    return ClassObject::getProperty(name);
+    return ClassObject::getNamedProperty(name, nameId);
 }
 
 ScriptValue* ArrayObject::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)

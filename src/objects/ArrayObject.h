@@ -40,7 +40,7 @@ public:
     values::ScriptValue* getBuiltinProperty(int nameId) override;
     // Digit names by position on a positional array; everything else as on any
     // class object.
-    values::ScriptValue* getProperty(const char* name) override;
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     // A created digit-named element raises elementCount past its index.
     values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
                                      int create) override;

@@ -13,11 +13,12 @@ int predefinedId(const char* name) { return static_cast<int>(values::findPredefi
 
 } // namespace
 
-ScriptValue* ClassObject::getProperty(const char* name)
+ScriptValue* ClassObject::getNamedProperty(const char* name, int nameId)
 {
     if (!name)
         return nullptr;
-    const int nameId = predefinedId(name);
+    if (nameId == kNameIdUnknown)
+        nameId = predefinedId(name);
     if (nameId >= 0) {
         if (ScriptValue* builtin = getBuiltinProperty(nameId))
             return builtin;

@@ -16,7 +16,7 @@ public:
     int isClassObject() override { return 1; }
 
     // Built-ins first, then the plain object's lookup, then the fallback.
-    values::ScriptValue* getProperty(const char* name) override;
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     // A property the class serves takes the assignment; anything else is stored
     // as on a plain object.
     values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,

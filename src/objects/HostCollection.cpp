@@ -51,7 +51,7 @@ ScriptValue* HostCollection::getFallbackProperty(const char* name, int)
 
 // Records are never taken out of a collection, and the collection counts each
 // item, so the walk stays valid while the host, asked for names, adds items.
-ScriptValue* NamedItemCollection::getProperty(const char* name)
+ScriptValue* NamedItemCollection::getNamedProperty(const char* name, int nameId)
 {
     if (!name)
         return nullptr;
@@ -61,7 +61,7 @@ ScriptValue* NamedItemCollection::getProperty(const char* name)
         if (item && item->isHostObject() && hasItemName(static_cast<HostObject*>(item), name))
             return item;
     }
-    return ArrayObject::getProperty(name);
+    return ArrayObject::getNamedProperty(name, nameId);
 }
 
 ScriptValue* OptionsCollection::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)

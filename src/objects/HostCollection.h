@@ -26,7 +26,7 @@ class NamedItemCollection final : public HostCollection {
 public:
     NamedItemCollection() = default;
 
-    values::ScriptValue* getProperty(const char* name) override;
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
 };
 
 // The options of a selection list. Assigning null to an option's index takes

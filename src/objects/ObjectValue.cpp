@@ -196,11 +196,7 @@ ScriptValue* ObjectValue::getBuiltinProperty(int nameId)
 // answers through its own getProperty (class objects have no constructor, so
 // that call goes no deeper). A chain that leads back into itself ends once
 // every object on it has been searched.
-ScriptValue* ObjectValue::getProperty(const char* name)
-{
-    int nameId = kNameIdUnknown;
-    return lookupProperty(name, nameId);
-}
+ScriptValue* ObjectValue::getNamedProperty(const char* name, int nameId) { return lookupProperty(name, nameId); }
 
 ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
 {
@@ -217,7 +213,7 @@ ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
         if (!prototype)
             break;
         if (prototype->isClassObject()) {
-            if (ScriptValue* found = prototype->getProperty(name))
+            if (ScriptValue* found = prototype->getNamedProperty(name, nameId))
                 return found;
             break;
         }

@@ -62,11 +62,15 @@ public:
     // never negative), or null. Plain objects answer assign, eval, toString and
     // valueOf with the engine's shared native functions.
     virtual values::ScriptValue* getBuiltinProperty(int nameId);
-    // Own records first, then the constructor's prototype chain, then the
-    // class's built-ins. The result is borrowed; null when there is none.
-    virtual values::ScriptValue* getProperty(const char* name);
     // A name whose NameId has not been looked up yet.
     static constexpr int kNameIdUnknown = -2;
+    // Own records first, then the constructor's prototype chain, then the
+    // class's built-ins. The result is borrowed; null when there is none.
+    values::ScriptValue* getProperty(const char* name) { return getNamedProperty(name, kNameIdUnknown); }
+    // getProperty for a caller that may know the name's NameId already: nameId
+    // is kNameIdUnknown, or the name's NameId (-1 when it is not predefined),
+    // so a name read again and again is not looked up by its text each time.
+    virtual values::ScriptValue* getNamedProperty(const char* name, int nameId);
     // The lookup of ObjectValue::getProperty (own records, the prototype chain,
     // the class's built-ins), for callers that ask several objects for one
     // name: nameId is kNameIdUnknown or the name's NameId (-1 when it is not

@@ -38,11 +38,11 @@ ScriptValue* PluginObject::readyValue(int nameId)
     return nameId == static_cast<int>(NameId::MimeTypes) ? mimeTypes() : nullptr;
 }
 
-ScriptValue* PluginObject::getProperty(const char* name)
+ScriptValue* PluginObject::getNamedProperty(const char* name, int nameId)
 {
     if (name && (std::strcmp(name, "length") == 0 || values::isDigitString(name)))
-        return mimeTypes() ? mimeTypes()->getProperty(name) : nullptr;
-    return ClassObject::getProperty(name);
+        return mimeTypes() ? mimeTypes()->getNamedProperty(name, nameId) : nullptr;
+    return ClassObject::getNamedProperty(name, nameId);
 }
 
 } // namespace zeljs::objects

@@ -20,7 +20,7 @@ public:
 
     int classCode() override { return classcode::Plugin; }
     // length and every all-digit name (the empty name too) read the MIME types.
-    values::ScriptValue* getProperty(const char* name) override;
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
 
 protected:
     const HostProperty* propertyTable(int32_t& count) const override;

@@ -91,13 +91,13 @@ ScriptValue* RadioGroup::putBuiltinProperty(int nameId, ScriptValue* value, int 
     return static_cast<ClassObject*>(button)->putBuiltinProperty(nameId, value, operatorCode);
 }
 
-ScriptValue* RadioGroup::getProperty(const char* name)
+ScriptValue* RadioGroup::getNamedProperty(const char* name, int nameId)
 {
     if (name && buttons() && values::isDigitString(name)) {
-        if (ScriptValue* button = buttons()->getProperty(name))
+        if (ScriptValue* button = buttons()->getNamedProperty(name, nameId))
             return button;
     }
-    return ClassObject::getProperty(name);
+    return ClassObject::getNamedProperty(name, nameId);
 }
 
 ScriptValue* RadioGroup::getFallbackProperty(const char* name, int nameId)

@@ -26,7 +26,7 @@ public:
     values::ScriptValue* getBuiltinProperty(int nameId) override;
     values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) override;
     // An index reads the buttons first.
-    values::ScriptValue* getProperty(const char* name) override;
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     // A button by its host-given name.
     values::ScriptValue* getFallbackProperty(const char* name, int nameId) override;
 

@@ -83,7 +83,7 @@ constexpr bool kFinal = false;
 
 } // namespace
 
-TEST(Lexer, PunctuationAndEveryOperator)
+TEST(LexerTest, PunctuationAndEveryOperator)
 {
     checkRows({
         {"punctuation", "( ) , : ; ? [ ] { } ~", kFinal,
@@ -116,7 +116,7 @@ TEST(Lexer, PunctuationAndEveryOperator)
     });
 }
 
-TEST(Lexer, TokenThatMayContinueWaitsForMoreInput)
+TEST(LexerTest, TokenThatMayContinueWaitsForMoreInput)
 {
     checkRows({
         {"lone less-than", "a <", kMore, "Identifier(a) NeedMoreInput", 2},
@@ -152,7 +152,7 @@ TEST(Lexer, TokenThatMayContinueWaitsForMoreInput)
     });
 }
 
-TEST(Lexer, NumberKindsAndExtents)
+TEST(LexerTest, NumberKindsAndExtents)
 {
     checkRows({
         {"digit 8 or 9 makes a leading-zero number decimal", "09;", kFinal,
@@ -185,7 +185,7 @@ TEST(Lexer, NumberKindsAndExtents)
     });
 }
 
-TEST(Lexer, NumberCutOffByTheEndWaitsForMoreInput)
+TEST(LexerTest, NumberCutOffByTheEndWaitsForMoreInput)
 {
     for (const char* source : {"7", "0", "12", "01", "09", "0x", "0x1F", "1.", ".5", "1e", "1e+", "1e5"}) {
         SCOPED_TRACE(source);
@@ -197,7 +197,7 @@ TEST(Lexer, NumberCutOffByTheEndWaitsForMoreInput)
     }
 }
 
-TEST(Lexer, ScanNumberAloneMeasuresNumericText)
+TEST(LexerTest, ScanNumberAloneMeasuresNumericText)
 {
     struct Row {
         const char* text;
@@ -222,7 +222,7 @@ TEST(Lexer, ScanNumberAloneMeasuresNumericText)
     }
 }
 
-TEST(Lexer, StringLiterals)
+TEST(LexerTest, StringLiterals)
 {
     checkRows({
         {"single quoted", "'abc'", kFinal, "String(abc) NeedMoreInput", 5},
@@ -243,7 +243,7 @@ TEST(Lexer, StringLiterals)
     });
 }
 
-TEST(Lexer, Comments)
+TEST(LexerTest, Comments)
 {
     checkRows({
         {"block comment", "/**/y", kFinal, "Skipped Identifier(y) NeedMoreInput", 5},
@@ -267,7 +267,7 @@ TEST(Lexer, Comments)
     });
 }
 
-TEST(Lexer, KeywordsAreExactAndCaseSensitive)
+TEST(LexerTest, KeywordsAreExactAndCaseSensitive)
 {
     checkRows({
         {"every keyword",
@@ -287,7 +287,7 @@ TEST(Lexer, KeywordsAreExactAndCaseSensitive)
     });
 }
 
-TEST(Lexer, EmptyAndWhiteSpaceOnlyInputNeedMore)
+TEST(LexerTest, EmptyAndWhiteSpaceOnlyInputNeedMore)
 {
     for (bool moreInput : {true, false}) {
         SCOPED_TRACE(moreInput ? "more input" : "final");
@@ -298,7 +298,7 @@ TEST(Lexer, EmptyAndWhiteSpaceOnlyInputNeedMore)
     }
 }
 
-TEST(Lexer, BytesThatStartNoTokenAreBadCharacters)
+TEST(LexerTest, BytesThatStartNoTokenAreBadCharacters)
 {
     std::vector<int> bad = {'#', '@', '`', '\\', 0, 127};
     for (int c = 1; c < 32; ++c) {
@@ -322,7 +322,7 @@ TEST(Lexer, BytesThatStartNoTokenAreBadCharacters)
     EXPECT_EQ(accented.cursorOffset, 3u);
 }
 
-TEST(Lexer, NullTextPointerIsAccepted)
+TEST(LexerTest, NullTextPointerIsAccepted)
 {
     const char source[] = "name";
     const char* cursor = source;
@@ -388,7 +388,7 @@ const char* const kResumptionScripts[] = {
 
 } // namespace
 
-TEST(Lexer, ScanningInPiecesEqualsScanningAtOnce)
+TEST(LexerTest, ScanningInPiecesEqualsScanningAtOnce)
 {
     for (const char* script : kResumptionScripts) {
         SCOPED_TRACE(script);

@@ -22,7 +22,7 @@ std::string unescaped(const char* text)
 
 } // namespace
 
-TEST(SyntaxNode, UnescapeTextRewritesBackslashPairs)
+TEST(SyntaxNodeTest, UnescapeTextRewritesBackslashPairs)
 {
     struct Row {
         const char* name;
@@ -46,7 +46,7 @@ TEST(SyntaxNode, UnescapeTextRewritesBackslashPairs)
     }
 }
 
-TEST(SyntaxNode, CreateCopiesTextAndUnescapesEscapedStrings)
+TEST(SyntaxNodeTest, CreateCopiesTextAndUnescapesEscapedStrings)
 {
     const char source[] = "a\\tbXYZ";
     SyntaxNode* escaped = SyntaxNode::create(EscapedString, source, 4);
@@ -75,7 +75,7 @@ TEST(SyntaxNode, CreateCopiesTextAndUnescapesEscapedStrings)
     delete textless;
 }
 
-TEST(SyntaxNode, CreateInPlaceUsesTheStoredText)
+TEST(SyntaxNodeTest, CreateInPlaceUsesTheStoredText)
 {
     alignas(SyntaxNode) unsigned char place[sizeof(SyntaxNode)];
     char stored[] = "x\\ny";
@@ -86,7 +86,7 @@ TEST(SyntaxNode, CreateInPlaceUsesTheStoredText)
     node->~SyntaxNode(); // the text belongs to the caller's block and is not freed
 }
 
-TEST(SyntaxNode, FreshNodeHasNoLinks)
+TEST(SyntaxNodeTest, FreshNodeHasNoLinks)
 {
     SyntaxNode* node = SyntaxNode::create(Identifier, "a", 1);
     ASSERT_NE(node, nullptr);
@@ -99,7 +99,7 @@ TEST(SyntaxNode, FreshNodeHasNoLinks)
     delete node;
 }
 
-TEST(SyntaxNode, AppendInsertAndDetachKeepOrderAndParents)
+TEST(SyntaxNodeTest, AppendInsertAndDetachKeepOrderAndParents)
 {
     SyntaxNode* root = SyntaxNode::create(Root, nullptr, 0);
     SyntaxNode* b = SyntaxNode::create(Identifier, "b", 1);
@@ -146,7 +146,7 @@ TEST(SyntaxNode, AppendInsertAndDetachKeepOrderAndParents)
     delete root;
 }
 
-TEST(SyntaxNode, DeletingARootFreesEveryNodeAndTextOnce)
+TEST(SyntaxNodeTest, DeletingARootFreesEveryNodeAndTextOnce)
 {
     const std::uint64_t liveBefore = allocationStats().live;
     SyntaxNode* root = SyntaxNode::create(Root, nullptr, 0);
@@ -172,7 +172,7 @@ TEST(SyntaxNode, DeletingARootFreesEveryNodeAndTextOnce)
     EXPECT_EQ(allocationStats().live, liveBefore);
 }
 
-TEST(SyntaxNode, DeepChainDeletesWithoutStackOverflow)
+TEST(SyntaxNodeTest, DeepChainDeletesWithoutStackOverflow)
 {
     constexpr int kDepth = 1000000;
     const std::uint64_t liveBefore = allocationStats().live;

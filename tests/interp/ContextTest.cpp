@@ -4,14 +4,14 @@
 #include "frontend/Parser.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/ContextRuns.h"
 #include "interp/EvalFrame.h"
 #include "interp/Evaluator.h"
 #include "interp/ExecutionContext.h"
-#include "interp/InterpreterTestSupport.h"
 #include "objects/FunctionObject.h"
 #include "objects/HostClassFactory.h"
 #include "objects/ObjectValue.h"
-#include "support/ContextRuns.h"
+#include "support/InterpreterTestSupport.h"
 #include "util/Memory.h"
 #include "values/NumberValue.h"
 #include "values/StringValue.h"
@@ -358,7 +358,7 @@ TEST_F(ContextTest, NumericLoopAllocatesNothingAfterWarmUp)
 // Every allocation of a small run, failed in turn (once, then from there on):
 // the run either gets through unharmed or stops with 1001 and exactly one
 // report, and once everything is deleted nothing is left.
-TEST(ContextAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNothing)
+TEST(ContextAllocationFailureTest, FailedAllocationStopsTheRunWithAReportAndLeaksNothing)
 {
     const std::string source = "s = 'a' + 1; function f() {} f.p = s; t = 0;"
                                "for (i = 0; i < 3; i++) { t += i; u = s + i } v = f.p.length; t + v";

@@ -4,13 +4,13 @@
 #include "frontend/Parser.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/ContextRuns.h"
 #include "interp/Evaluator.h"
 #include "interp/ExecutionContext.h"
 #include "objects/FunctionObject.h"
 #include "objects/HostClassFactory.h"
 #include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
-#include "support/ContextRuns.h"
 #include "util/Memory.h"
 #include "values/NativeIds.h"
 #include "values/StringValue.h"
@@ -284,7 +284,7 @@ TEST_F(NativeCallTest, CallsLeaveNothingAllocatedOnceEverythingIsDeleted)
 // Every allocation of a run of calls, failed in turn (once, then from there
 // on): the run gets through or stops with 1001 and exactly one report, and
 // once everything is deleted nothing is left.
-TEST(CallAllocationFailure, FailedAllocationStopsTheRunWithAReportAndLeaksNothing)
+TEST(CallAllocationFailureTest, FailedAllocationStopsTheRunWithAReportAndLeaksNothing)
 {
     const std::string source = "function P(a) { this.a = a } function f(a, b) { var l = a; return l + b }"
                                "p = new P(1); q = new P; t = f(p.a, 2) + f(3); s = new String('x');"

@@ -146,7 +146,7 @@ TEST_F(BuiltinClassObjectsTest, DateFormatsOnlyNumbersThatAreNotNaN)
 
 // Start-up that runs out of memory at any point while it builds the natives and
 // class objects leaves no engine and nothing allocated.
-TEST(BuiltinClassObjectsStartUp, StartUpThatRunsOutOfMemoryLeavesNothing)
+TEST(BuiltinClassObjectsStartUpTest, StartUpThatRunsOutOfMemoryLeavesNothing)
 {
     bool started = false;
     for (uint64_t failAt = 1; !started && failAt < 400; ++failAt) {

@@ -17,7 +17,7 @@ int valueOf(ListLink* link) { return static_cast<Item*>(link)->value; }
 
 } // namespace
 
-TEST(ListLink, NewHeadIsEmpty)
+TEST(ListLinkTest, NewHeadIsEmpty)
 {
     ListHead head;
     EXPECT_EQ(head.first(), nullptr);
@@ -25,7 +25,7 @@ TEST(ListLink, NewHeadIsEmpty)
     EXPECT_EQ(head.count(), 0u);
 }
 
-TEST(ListLink, SingleElementHasNoNeighbours)
+TEST(ListLinkTest, SingleElementHasNoNeighbours)
 {
     ListHead head;
     Item a(1);
@@ -38,7 +38,7 @@ TEST(ListLink, SingleElementHasNoNeighbours)
     a.unlink();
 }
 
-TEST(ListLink, InsertBeforeHeadAppendsAndInsertAfterHeadPrepends)
+TEST(ListLinkTest, InsertBeforeHeadAppendsAndInsertAfterHeadPrepends)
 {
     ListHead appended, prepended;
     Item a(1), b(2), c(3), x(1), y(2), z(3);
@@ -68,7 +68,7 @@ TEST(ListLink, InsertBeforeHeadAppendsAndInsertAfterHeadPrepends)
         item->unlink();
 }
 
-TEST(ListLink, UnlinkJoinsNeighboursAndClearsLinks)
+TEST(ListLinkTest, UnlinkJoinsNeighboursAndClearsLinks)
 {
     ListHead head, other;
     Item a(1), b(2), c(3);
@@ -85,7 +85,7 @@ TEST(ListLink, UnlinkJoinsNeighboursAndClearsLinks)
         item->unlink();
 }
 
-TEST(ListLink, DeleteAllDestroysEveryElement)
+TEST(ListLinkTest, DeleteAllDestroysEveryElement)
 {
     static int destroyed = 0;
     struct Counted : ListLink {

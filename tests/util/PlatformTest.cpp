@@ -13,7 +13,7 @@ namespace {
 
 // Number texts come from the C library's "%.16g"; the Windows build must print
 // them as the Unix C library does (two-digit exponents, "inf", "-0").
-TEST(Platform, NumberFormatMatchesTheUnixCLibrary)
+TEST(PlatformTest, NumberFormatMatchesTheUnixCLibrary)
 {
     struct Row {
         const char* name;
@@ -75,7 +75,7 @@ private:
     std::string m_value;
 };
 
-TEST(Platform, TimeZoneFollowsTheTzVariable)
+TEST(PlatformTest, TimeZoneFollowsTheTzVariable)
 {
     struct Row {
         const char* zone;

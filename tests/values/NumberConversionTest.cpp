@@ -14,7 +14,7 @@
 
 namespace zeljs::values {
 
-TEST(NumberConversion, TruncationTowardZeroAndTheIndefiniteInteger)
+TEST(NumberConversionTest, TruncationTowardZeroAndTheIndefiniteInteger)
 {
     constexpr int64_t kIndefinite = INT64_MIN;
     struct Row {
@@ -47,7 +47,7 @@ TEST(NumberConversion, TruncationTowardZeroAndTheIndefiniteInteger)
     }
 }
 
-TEST(NumberConversion, Strtoul32FollowsThe32BitRuntime)
+TEST(NumberConversionTest, Strtoul32FollowsThe32BitRuntime)
 {
     struct Row {
         const char* text;
@@ -89,7 +89,7 @@ TEST(NumberConversion, Strtoul32FollowsThe32BitRuntime)
     EXPECT_EQ(strtoul32(nullptr, 10), 0u);
 }
 
-TEST(NumberConversion, Atof32ReadsDecimalOnly)
+TEST(NumberConversionTest, Atof32ReadsDecimalOnly)
 {
     struct Row {
         const char* text;
@@ -107,7 +107,7 @@ TEST(NumberConversion, Atof32ReadsDecimalOnly)
     EXPECT_EQ(atof32(nullptr), 0.0);
 }
 
-TEST(NumberConversion, NumberFromLiteralByKind)
+TEST(NumberConversionTest, NumberFromLiteralByKind)
 {
     using namespace frontend;
     struct Row {
@@ -128,7 +128,7 @@ TEST(NumberConversion, NumberFromLiteralByKind)
     EXPECT_EQ(numberFromLiteral(nullptr, DecimalNumber), 0.0);
 }
 
-TEST(NumberConversion, IsDigitString)
+TEST(NumberConversionTest, IsDigitString)
 {
     EXPECT_EQ(isDigitString(""), 1);
     EXPECT_EQ(isDigitString("0123456789"), 1);
@@ -139,7 +139,7 @@ TEST(NumberConversion, IsDigitString)
     EXPECT_EQ(isDigitString(nullptr), 0);
 }
 
-TEST(NumberConversion, WriteDecimalMatchesPrintf)
+TEST(NumberConversionTest, WriteDecimalMatchesPrintf)
 {
     const int64_t values[] = {0, 7, -7, 10, 1234567890, -9999999999999999, INT64_MAX, INT64_MIN};
     for (int64_t value : values) {

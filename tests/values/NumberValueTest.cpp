@@ -1,7 +1,7 @@
 // Number values: the number cache, the shared text buffer and the number conversions.
 #include "values/NumberValue.h"
 
-#include "ValueTestSupport.h"
+#include "support/ValueTestSupport.h"
 #include "util/Memory.h"
 
 #include <gtest/gtest.h>

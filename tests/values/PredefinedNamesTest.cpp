@@ -24,7 +24,7 @@ uint16_t hashOf(const char* text) { return nameHash(text, std::strlen(text)); }
 
 } // namespace
 
-TEST(PredefinedNames, StoredHashesOrderAndLengthIndexFollowFromTheNames)
+TEST(PredefinedNamesTest, StoredHashesOrderAndLengthIndexFollowFromTheNames)
 {
     int expectedStart[kNameLengthIndexSize];
     for (std::size_t length = 0; length < kNameLengthIndexSize; ++length)
@@ -50,7 +50,7 @@ TEST(PredefinedNames, StoredHashesOrderAndLengthIndexFollowFromTheNames)
     }
 }
 
-TEST(PredefinedNames, EveryNameLooksUpToItsOwnId)
+TEST(PredefinedNamesTest, EveryNameLooksUpToItsOwnId)
 {
     for (int id = 0; id < kPredefinedNameCount; ++id) {
         SCOPED_TRACE(kPredefinedNames[id]);
@@ -59,7 +59,7 @@ TEST(PredefinedNames, EveryNameLooksUpToItsOwnId)
     }
 }
 
-TEST(PredefinedNames, IdsTheHostAndTheLibrariesRelyOn)
+TEST(PredefinedNamesTest, IdsTheHostAndTheLibrariesRelyOn)
 {
     struct Row {
         const char* text;
@@ -83,7 +83,7 @@ TEST(PredefinedNames, IdsTheHostAndTheLibrariesRelyOn)
     EXPECT_EQ(static_cast<int>(NameId::Onmouseover), 190);
 }
 
-TEST(PredefinedNames, HashFollowsTheByteRules)
+TEST(PredefinedNamesTest, HashFollowsTheByteRules)
 {
     struct Row {
         const char* name;
@@ -110,7 +110,7 @@ TEST(PredefinedNames, HashFollowsTheByteRules)
     }
 }
 
-TEST(PredefinedNames, LookupIsExact)
+TEST(PredefinedNamesTest, LookupIsExact)
 {
     EXPECT_EQ(findPredefinedName("", 0), NameId::NotPredefined);
     EXPECT_EQ(idOf("lengthy"), -1);
@@ -124,7 +124,7 @@ TEST(PredefinedNames, LookupIsExact)
     EXPECT_EQ(findPredefinedName("E", 1), NameId::E);
 }
 
-TEST(PredefinedNames, PrefixesAndExtensionsOfNamesAreOnlyFoundWhenTheyAreNames)
+TEST(PredefinedNamesTest, PrefixesAndExtensionsOfNamesAreOnlyFoundWhenTheyAreNames)
 {
     for (int id = 0; id < kPredefinedNameCount; ++id) {
         const std::string name = kPredefinedNames[id];
@@ -139,7 +139,7 @@ TEST(PredefinedNames, PrefixesAndExtensionsOfNamesAreOnlyFoundWhenTheyAreNames)
     }
 }
 
-TEST(PredefinedNames, SameHashWithDifferentTextIsNotFound)
+TEST(PredefinedNamesTest, SameHashWithDifferentTextIsNotFound)
 {
     // "hawa" reads as the word of "java" plus 65534, so both hash alike.
     ASSERT_EQ(hashOf("hawa"), hashOf("java"));
@@ -147,7 +147,7 @@ TEST(PredefinedNames, SameHashWithDifferentTextIsNotFound)
     EXPECT_EQ(idOf("java"), static_cast<int>(NameId::Java));
 }
 
-TEST(PredefinedNames, TextOfAnIdOutOfRangeIsNull)
+TEST(PredefinedNamesTest, TextOfAnIdOutOfRangeIsNull)
 {
     EXPECT_EQ(predefinedNameText(NameId::NotPredefined), nullptr);
     EXPECT_EQ(predefinedNameText(static_cast<NameId>(kPredefinedNameCount)), nullptr);

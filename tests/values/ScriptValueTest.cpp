@@ -1,7 +1,7 @@
 // The value base class's answers and the reference protocol: counting, release, and release without recursion.
 #include "values/ScriptValue.h"
 
-#include "ValueTestSupport.h"
+#include "support/ValueTestSupport.h"
 #include "util/Memory.h"
 #include "values/BooleanValue.h"
 #include "values/NumberValue.h"

@@ -20,7 +20,7 @@ void init() { JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
 
 } // namespace
 
-TEST(SharedValues, InitMakesEachSharedValueCountedOnceForTheEngine)
+TEST(SharedValuesTest, InitMakesEachSharedValueCountedOnceForTheEngine)
 {
     init();
     Engine& state = engine();
@@ -57,7 +57,7 @@ TEST(SharedValues, InitMakesEachSharedValueCountedOnceForTheEngine)
     EXPECT_FALSE(state.ready);
 }
 
-TEST(SharedValues, SharedNumbersDoNotComeFromTheCache)
+TEST(SharedValuesTest, SharedNumbersDoNotComeFromTheCache)
 {
     init();
     NumberValue* spare = NumberValue::create(8);
@@ -70,7 +70,7 @@ TEST(SharedValues, SharedNumbersDoNotComeFromTheCache)
     JS_Destroy();
 }
 
-TEST(SharedValues, DestroyDeletesCachedNumbersAndLeaksNothing)
+TEST(SharedValuesTest, DestroyDeletesCachedNumbersAndLeaksNothing)
 {
     std::uint64_t live = util::allocationStats().live;
     for (int round = 0; round < 3; ++round) {
@@ -92,7 +92,7 @@ TEST(SharedValues, DestroyDeletesCachedNumbersAndLeaksNothing)
 
 // Every allocation JS_Init makes is failed in turn: the engine then stays not
 // ready, holds nothing, and JS_Destroy on it is harmless.
-TEST(SharedValues, InitThatRunsOutOfMemoryLeavesTheEngineNotReadyAndLeaksNothing)
+TEST(SharedValuesTest, InitThatRunsOutOfMemoryLeavesTheEngineNotReadyAndLeaksNothing)
 {
     std::uint64_t live = util::allocationStats().live;
     util::resetAllocationCount();

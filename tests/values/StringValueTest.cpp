@@ -1,7 +1,7 @@
 // String values: construction from pieces, chunks, appending and length.
 #include "values/StringValue.h"
 
-#include "ValueTestSupport.h"
+#include "support/ValueTestSupport.h"
 #include "util/Memory.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Property records and assignment operators: what a record holds after "=", "+=" and the other compound operators.
 #include "values/ValueAssignment.h"
 
-#include "ValueTestSupport.h"
 #include "frontend/TokenCode.h"
+#include "support/ValueTestSupport.h"
 #include "util/Memory.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"

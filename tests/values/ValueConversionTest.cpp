@@ -1,5 +1,5 @@
 // Conversions, type tests, type names and comparison of the primitive values.
-#include "ValueTestSupport.h"
+#include "support/ValueTestSupport.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 #include "values/NumberValue.h"

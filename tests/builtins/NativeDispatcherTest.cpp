@@ -5,10 +5,10 @@
 #include "objects/ArrayObject.h"
 #include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
+#include "support/ValueTestSupport.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 #include "values/StringValue.h"
-#include "values/ValueTestSupport.h"
 
 #include <string>
 

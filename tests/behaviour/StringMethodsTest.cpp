@@ -1,5 +1,5 @@
 // The string methods, through scripts run by the C interface.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <string>
 #include <vector>

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "objects/ArrayObject.h"
+#include "support/ValueTestSupport.h"
 #include "values/NativeDispatcher.h"
 #include "values/NullValue.h"
 #include "values/NumberValue.h"
 #include "values/ScriptValue.h"
 #include "values/StringValue.h"
-#include "values/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Shared support for the host-class behaviour tests: objects made through the C interface and scripts run on them.
 #pragma once
 
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Date objects, their methods and the date texts, through scripts run by the C interface, in fixed time zones.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 #include "zeljs32ext.h"
 
 #include <cstdint>
@@ -108,7 +108,7 @@ constexpr bool kRefusesTimesBeforeTheEpoch = false;
 #endif
 
 // Every test chooses its zone; the machine's own setting comes back afterwards.
-class DateTest : public InterpreterTest {
+class Dates : public InterpreterTest {
 protected:
     void SetUp() override
     {
@@ -156,7 +156,7 @@ private:
 
 // Winter dates read back through the getters do not depend on the zone: the
 // components are local time, and so are the getters.
-TEST_F(DateTest, ComponentsReadBackThroughTheGettersInEveryZone)
+TEST_F(Dates, ComponentsReadBackThroughTheGettersInEveryZone)
 {
     checkRowsInZones({kUtc, kPacific, kEastern},
                      {
@@ -191,7 +191,7 @@ TEST_F(DateTest, ComponentsReadBackThroughTheGettersInEveryZone)
                      });
 }
 
-TEST_F(DateTest, TimesAreMillisecondsSinceTheEpochInUtc)
+TEST_F(Dates, TimesAreMillisecondsSinceTheEpochInUtc)
 {
     useZone(kUtc);
     checkRows({
@@ -213,7 +213,7 @@ TEST_F(DateTest, TimesAreMillisecondsSinceTheEpochInUtc)
     });
 }
 
-TEST_F(DateTest, LocalTimeFollowsTheZoneWestOfUtc)
+TEST_F(Dates, LocalTimeFollowsTheZoneWestOfUtc)
 {
     useZone(kPacific);
     checkRows({
@@ -233,7 +233,7 @@ TEST_F(DateTest, LocalTimeFollowsTheZoneWestOfUtc)
     });
 }
 
-TEST_F(DateTest, GettersWithoutATimeHaveNoValue)
+TEST_F(Dates, GettersWithoutATimeHaveNoValue)
 {
     useZone(kUtc);
     checkRows({
@@ -252,7 +252,7 @@ TEST_F(DateTest, GettersWithoutATimeHaveNoValue)
     });
 }
 
-TEST_F(DateTest, SettersChangeOneLocalField)
+TEST_F(Dates, SettersChangeOneLocalField)
 {
     useZone(kUtc);
     checkRows({
@@ -311,7 +311,7 @@ TEST_F(DateTest, SettersChangeOneLocalField)
     });
 }
 
-TEST_F(DateTest, SummerTimeFollowsDaylightSaving)
+TEST_F(Dates, SummerTimeFollowsDaylightSaving)
 {
     useZone(kPacific);
     if (!runtimeKeepsSummerTime())
@@ -337,7 +337,7 @@ TEST_F(DateTest, SummerTimeFollowsDaylightSaving)
 #endif
 }
 
-TEST_F(DateTest, ParseReadsTheDateForms)
+TEST_F(Dates, ParseReadsTheDateForms)
 {
     useZone(kUtc);
     checkRows({
@@ -375,7 +375,7 @@ TEST_F(DateTest, ParseReadsTheDateForms)
     });
 }
 
-TEST_F(DateTest, ParseReadsLocalTime)
+TEST_F(Dates, ParseReadsLocalTime)
 {
     useZone(kPacific);
     checkRows({
@@ -389,7 +389,7 @@ TEST_F(DateTest, ParseReadsLocalTime)
     });
 }
 
-TEST_F(DateTest, UtcReadsComponentsAsUniversalTime)
+TEST_F(Dates, UtcReadsComponentsAsUniversalTime)
 {
     checkRowsInZones({kUtc, kPacific, kEastern},
                      {
@@ -420,7 +420,7 @@ TEST_F(DateTest, UtcReadsComponentsAsUniversalTime)
 
 // The label shows standard time's offset east of UTC and the runtime's name
 // of standard time, in summer as in winter (see SummerTimeFollowsDaylightSaving).
-TEST_F(DateTest, LocalTextShowsTheStandardZone)
+TEST_F(Dates, LocalTextShowsTheStandardZone)
 {
     useZone(kUtc);
     const std::string utcName = runtimeZoneName();
@@ -452,7 +452,7 @@ TEST_F(DateTest, LocalTextShowsTheStandardZone)
 
 // The text of a date is 35 characters and the zone name, at most 63 with the
 // terminator: a longer name fails the text, and the object prints its number.
-TEST_F(DateTest, LocalTextOfALongZoneNameDoesNotOverrun)
+TEST_F(Dates, LocalTextOfALongZoneNameDoesNotOverrun)
 {
     for (const std::size_t length : {std::size_t{28}, std::size_t{29}, std::size_t{200}}) {
         const std::string name(length, 'Z');
@@ -476,7 +476,7 @@ TEST_F(DateTest, LocalTextOfALongZoneNameDoesNotOverrun)
 
 // toGMTString shows local standard time under the label GMT, which parse
 // reads back to the same second.
-TEST_F(DateTest, GmtTextShowsStandardTime)
+TEST_F(Dates, GmtTextShowsStandardTime)
 {
     useZone(kUtc);
     checkRows({
@@ -503,7 +503,7 @@ TEST_F(DateTest, GmtTextShowsStandardTime)
     checkRows({{"east of UTC", "(new Date(0)).toGMTString()", kOther, "Thu, 1 Jan 1970 02:00:00 GMT", nullptr}});
 }
 
-TEST_F(DateTest, LocaleTextJoinsTheLocaleDateAndTime)
+TEST_F(Dates, LocaleTextJoinsTheLocaleDateAndTime)
 {
     useZone(kUtc);
 #if defined(_WIN32)
@@ -527,7 +527,7 @@ TEST_F(DateTest, LocaleTextJoinsTheLocaleDateAndTime)
 
 // Times before 1970 convert where the runtime converts negative seconds, and
 // give the failure results where it does not.
-TEST_F(DateTest, TimesBeforeTheEpochConvertOrFailCleanly)
+TEST_F(Dates, TimesBeforeTheEpochConvertOrFailCleanly)
 {
     useZone(kPacific);
     checkRows({
@@ -546,7 +546,7 @@ TEST_F(DateTest, TimesBeforeTheEpochConvertOrFailCleanly)
 // Year 275000 is beyond what some runtimes convert; where it converts, every
 // text of it fits its buffer, and where it does not, the methods fail as
 // named rather than reading or writing past anything.
-TEST_F(DateTest, FarYearsConvertOrFailCleanly)
+TEST_F(Dates, FarYearsConvertOrFailCleanly)
 {
     useZone(kUtc);
 #if defined(_WIN32)
@@ -579,7 +579,7 @@ double JS_CALL readPageClock() { return g_pageClock; }
 // With a host clock, "now" is the clock's whole second plus the period's
 // pseudo-random millisecond, which is the same for every date of one second;
 // without it, the machine's clock again.
-TEST_F(DateTest, NowFollowsTheHostClock)
+TEST_F(Dates, NowFollowsTheHostClock)
 {
     useZone("UTC0");
     ZELJS_SetClock(readPageClock);

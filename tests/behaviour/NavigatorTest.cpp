@@ -1,5 +1,5 @@
 // The navigator, its plug-ins and MIME types through the C interface.
-#include "api/HostClassTestSupport.h"
+#include "behaviour/HostClassTestSupport.h"
 
 #include <string>
 #include <vector>

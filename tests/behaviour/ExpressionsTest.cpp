@@ -1,5 +1,5 @@
 // Expressions through the C interface: operators, comparisons, members and assignments.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 namespace zeljs::interp::testing {
 namespace {

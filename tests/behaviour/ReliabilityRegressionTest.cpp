@@ -1,5 +1,5 @@
 // Regression tests for what the fuzzers, the limit probes and the built-in cost work found or changed.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <cstring>
 #include <string>

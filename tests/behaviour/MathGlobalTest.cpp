@@ -1,5 +1,5 @@
 // Math, the global functions and every object's toString and valueOf, through scripts run by the C interface.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <string>
 

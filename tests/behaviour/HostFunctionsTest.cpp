@@ -1,5 +1,5 @@
 // Browser methods through the C interface: their targets and handles, how the host's answers are read, dialogs, and unusual hosts.
-#include "api/HostClassTestSupport.h"
+#include "behaviour/HostClassTestSupport.h"
 
 #include <cstdint>
 #include <cstring>

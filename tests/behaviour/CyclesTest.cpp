@@ -146,7 +146,7 @@ const PageRow kPages[] = {
      }},
 };
 
-class CycleTest : public ::testing::Test {
+class Cycles : public ::testing::Test {
 protected:
     FakeHost host;
 };
@@ -154,7 +154,7 @@ protected:
 // Every page is built and given back once before measuring, so that the frame
 // pool and the number cache have grown to what the page needs; after that,
 // giving back everything in any order leaves exactly what was there before.
-TEST_F(CycleTest, PagesThatMakeCyclesLeaveNothingBehindInAnyDeletionOrder)
+TEST_F(Cycles, PagesThatMakeCyclesLeaveNothingBehindInAnyDeletionOrder)
 {
     for (const PageRow& page : kPages) {
         SCOPED_TRACE(page.name);
@@ -178,7 +178,7 @@ TEST_F(CycleTest, PagesThatMakeCyclesLeaveNothingBehindInAnyDeletionOrder)
     }
 }
 
-TEST_F(CycleTest, CycleHeldByTheHostSurvivesUntilTheHostGivesItBack)
+TEST_F(Cycles, CycleHeldByTheHostSurvivesUntilTheHostGivesItBack)
 {
     const Usage before = usage();
     JS_Value* window = JS_CreateObject(JS_CLASS_WINDOW, 1, nullptr);
@@ -198,7 +198,7 @@ TEST_F(CycleTest, CycleHeldByTheHostSurvivesUntilTheHostGivesItBack)
 
 // The host gives its window back while a run is suspended: the context still
 // holds the window, and its frames hold a cycle no window property reaches.
-TEST_F(CycleTest, SuspendedRunKeepsItsCyclesAcrossCollections)
+TEST_F(Cycles, SuspendedRunKeepsItsCyclesAcrossCollections)
 {
     const Usage before = usage();
     JS_Value* window = JS_CreateObject(JS_CLASS_WINDOW, 1, nullptr);
@@ -230,7 +230,7 @@ TEST_F(CycleTest, SuspendedRunKeepsItsCyclesAcrossCollections)
 
 // A host method called during a run gives back the window and deletes another
 // page's context: nothing is collected until the run has returned.
-TEST_F(CycleTest, NothingIsCollectedWhileARunIsUnderWay)
+TEST_F(Cycles, NothingIsCollectedWhileARunIsUnderWay)
 {
     const Usage before = usage();
     JS_Value* window = JS_CreateObject(JS_CLASS_WINDOW, 1, nullptr);
@@ -266,7 +266,7 @@ TEST_F(CycleTest, NothingIsCollectedWhileARunIsUnderWay)
 // Outside any run, too: a host that gives references back from inside one of
 // its callbacks (here the report of a syntax error while a script loads)
 // finds them collected only once the engine has returned to it.
-TEST_F(CycleTest, NothingIsCollectedInsideAHostCallback)
+TEST_F(Cycles, NothingIsCollectedInsideAHostCallback)
 {
     const Usage before = usage();
     JS_Value* window = JS_CreateObject(JS_CLASS_WINDOW, 1, nullptr);

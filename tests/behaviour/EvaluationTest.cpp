@@ -1,5 +1,5 @@
 // Running contexts through the C interface: result codes, states, suspension, refusals and deep inputs.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <string>
 

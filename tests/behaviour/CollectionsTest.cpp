@@ -1,5 +1,5 @@
 // Host collections, named lookups of documents, forms and selection lists, and JS_AddObjectIdx.
-#include "api/HostClassTestSupport.h"
+#include "behaviour/HostClassTestSupport.h"
 
 #include <string>
 #include <vector>

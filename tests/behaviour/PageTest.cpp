@@ -1,5 +1,5 @@
 // A whole page driven as a browser drives it: inline scripts, event handlers, and the host letting go of its objects.
-#include "api/HostClassTestSupport.h"
+#include "behaviour/HostClassTestSupport.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,10 +1,10 @@
 // The string methods called directly: running out of memory at every allocation they make.
 #include "builtins/StringMethods.h"
 
+#include "builtins/NativeCallTestSupport.h"
 #include "objects/ArrayObject.h"
 #include "objects/ObjectValue.h"
 #include "util/Memory.h"
-#include "values/NativeCallTestSupport.h"
 #include "values/NativeIds.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace {
 
 using builtins::callStringMethod;
 
-using StringMethodCalls = NativeCallTest;
+using StringMethodsTest = NativeCallTest;
 
 constexpr int32_t idOf(NativeId id) { return nativeIdValue(id); }
 
@@ -34,7 +34,7 @@ std::string describe(ScriptValue* result)
     return joined;
 }
 
-TEST_F(StringMethodCalls, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
+TEST_F(StringMethodsTest, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
 {
     // A receiver as the evaluator makes it (a String object wrapping a
     // string), one wrapping a number (whose text must be copied before the
@@ -102,14 +102,14 @@ TEST_F(StringMethodCalls, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
     }
 }
 
-TEST_F(StringMethodCalls, ABareStringReceiverReadsAsItsOwnString)
+TEST_F(StringMethodsTest, ABareStringReceiverReadsAsItsOwnString)
 {
     NativeCall made = call({number(1)}, string("xyz"));
     EXPECT_EQ(describe(keep(callStringMethod(idOf(NativeId::CharAt), made))), "y");
     EXPECT_EQ(describe(keep(callStringMethod(idOf(NativeId::Bold), made))), "<B>xyz</B>");
 }
 
-TEST_F(StringMethodCalls, NoReceiverAndOtherIdsGiveNoValue)
+TEST_F(StringMethodsTest, NoReceiverAndOtherIdsGiveNoValue)
 {
     NativeCall withoutReceiver = call({string("a")});
     for (NativeId id : {NativeId::Anchor, NativeId::Bold, NativeId::CharAt, NativeId::IndexOf,

@@ -1,7 +1,7 @@
 // The Math library called directly: NaN arguments handed back, the random scalings and the one-time seeding.
 #include "builtins/MathFunctions.h"
 
-#include "values/NativeCallTestSupport.h"
+#include "builtins/NativeCallTestSupport.h"
 #include "values/NativeIds.h"
 
 #include <cmath>
@@ -21,9 +21,9 @@ constexpr int32_t kRandom = nativeIdValue(NativeId::Random);
 constexpr int32_t kRound = nativeIdValue(NativeId::Round);
 constexpr int32_t kTan = nativeIdValue(NativeId::Tan);
 
-using MathFunctions = NativeCallTest;
+using MathFunctionsTest = NativeCallTest;
 
-TEST_F(MathFunctions, ANaNArgumentIsHandedBackItself)
+TEST_F(MathFunctionsTest, ANaNArgumentIsHandedBackItself)
 {
     // The argument list holds its own copies of numbers: the value handed back
     // is the list's.
@@ -43,7 +43,7 @@ TEST_F(MathFunctions, ANaNArgumentIsHandedBackItself)
     }
 }
 
-TEST_F(MathFunctions, MissingOrNullArgumentsAndForeignIdsGiveNoValue)
+TEST_F(MathFunctionsTest, MissingOrNullArgumentsAndForeignIdsGiveNoValue)
 {
     NativeCall none = call({});
     NativeCall nullArgument = call({engine().theNull});
@@ -57,7 +57,7 @@ TEST_F(MathFunctions, MissingOrNullArgumentsAndForeignIdsGiveNoValue)
     EXPECT_EQ(callMathFunction(kTan + 1, oneOfTwo), nullptr);
 }
 
-TEST_F(MathFunctions, RoundOfInfinitiesAndLargeNumbersIsTheNumber)
+TEST_F(MathFunctionsTest, RoundOfInfinitiesAndLargeNumbersIsTheNumber)
 {
     for (double x : {1e300, -1e300, 4503599627370497.0, HUGE_VAL, -HUGE_VAL}) {
         SCOPED_TRACE(x);
@@ -68,7 +68,7 @@ TEST_F(MathFunctions, RoundOfInfinitiesAndLargeNumbersIsTheNumber)
     }
 }
 
-TEST_F(MathFunctions, RandomDrawsScaleByTheGeneratorWidthAndStayBelowOne)
+TEST_F(MathFunctionsTest, RandomDrawsScaleByTheGeneratorWidthAndStayBelowOne)
 {
     struct Row {
         const char* name;
@@ -93,7 +93,7 @@ TEST_F(MathFunctions, RandomDrawsScaleByTheGeneratorWidthAndStayBelowOne)
     }
 }
 
-TEST_F(MathFunctions, RandomSeedsOncePerEngineStart)
+TEST_F(MathFunctionsTest, RandomSeedsOncePerEngineStart)
 {
     NativeCall made = call({});
     EXPECT_FALSE(engine().randomSeeded);
@@ -109,7 +109,7 @@ TEST_F(MathFunctions, RandomSeedsOncePerEngineStart)
     EXPECT_EQ(second->toNumber(), expected);
 }
 
-TEST(MathFunctionsRestart, ANewEngineStartSeedsAgain)
+TEST(MathFunctionsRestartTest, ANewEngineStartSeedsAgain)
 {
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);

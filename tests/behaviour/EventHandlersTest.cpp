@@ -1,5 +1,5 @@
 // Event handlers through the C interface: compiling them, running them on their element, and functions outliving their script.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <string>
 #include <vector>

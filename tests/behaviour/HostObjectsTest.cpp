@@ -1,5 +1,5 @@
 // The browser's host classes through the C interface: class codes, property tables, writes, handlers and radio groups.
-#include "api/HostClassTestSupport.h"
+#include "behaviour/HostClassTestSupport.h"
 
 #include <string>
 #include <vector>

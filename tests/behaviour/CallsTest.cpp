@@ -1,5 +1,5 @@
 // Calls through the C interface: arguments, returns, receivers, new, windows, deep recursion and the array functions.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 namespace zeljs::testing {
 namespace {
 
-class ScriptTest : public ::testing::Test {
+class Scripts : public ::testing::Test {
 protected:
     // Loads text into the script, in pieces ending at the given offsets, each
     // call getting an exact-size heap copy of the unconsumed rest plus the piece.
@@ -38,7 +38,7 @@ protected:
     FakeHost host;
 };
 
-TEST_F(ScriptTest, TheCursorRestsOnTheFirstUnconsumedByte)
+TEST_F(Scripts, TheCursorRestsOnTheFirstUnconsumedByte)
 {
     JS_Script* script = JS_CreateScript(0);
     ASSERT_NE(script, nullptr);
@@ -55,7 +55,7 @@ TEST_F(ScriptTest, TheCursorRestsOnTheFirstUnconsumedByte)
     JS_DeleteScript(script);
 }
 
-TEST_F(ScriptTest, ANullScriptAnswers5555)
+TEST_F(Scripts, ANullScriptAnswers5555)
 {
     const char text[] = "a";
     const char* cursor = text;
@@ -63,7 +63,7 @@ TEST_F(ScriptTest, ANullScriptAnswers5555)
     EXPECT_EQ(cursor, text);
 }
 
-TEST_F(ScriptTest, AMissingOrInvertedRangeLoadsAsEmptyInput)
+TEST_F(Scripts, AMissingOrInvertedRangeLoadsAsEmptyInput)
 {
     JS_Script* script = JS_CreateScript(0);
     const char text[] = "abc";
@@ -81,7 +81,7 @@ TEST_F(ScriptTest, AMissingOrInvertedRangeLoadsAsEmptyInput)
     JS_DeleteScript(script);
 }
 
-TEST_F(ScriptTest, ASyntaxErrorIsReportedOnceWithHandleZero)
+TEST_F(Scripts, ASyntaxErrorIsReportedOnceWithHandleZero)
 {
     int code = 0;
     JS_Script* script = host.load("x = 1;\ny = ) + 2", &code);
@@ -99,7 +99,7 @@ TEST_F(ScriptTest, ASyntaxErrorIsReportedOnceWithHandleZero)
     JS_DeleteScript(script);
 }
 
-TEST_F(ScriptTest, ArenaNodesComeFromCallbackFiveWithTheirTextSizes)
+TEST_F(Scripts, ArenaNodesComeFromCallbackFiveWithTheirTextSizes)
 {
     JS_Script* script = JS_CreateScript(42);
     ASSERT_NE(script, nullptr);
@@ -117,7 +117,7 @@ TEST_F(ScriptTest, ArenaNodesComeFromCallbackFiveWithTheirTextSizes)
     EXPECT_EQ(host.arenaRequests.size(), 4u);
 }
 
-TEST_F(ScriptTest, TextInPiecesBuildsTheSameNodesAsInOneCall)
+TEST_F(Scripts, TextInPiecesBuildsTheSameNodesAsInOneCall)
 {
     JS_Script* whole = JS_CreateScript(1);
     EXPECT_EQ(loadInPieces(whole, "a = 1;", {}), JS_RESULT_COMPLETE);
@@ -131,7 +131,7 @@ TEST_F(ScriptTest, TextInPiecesBuildsTheSameNodesAsInOneCall)
     JS_DeleteScript(pieces);
 }
 
-TEST_F(ScriptTest, DeletingAnArenaScriptNeverTouchesTheArena)
+TEST_F(Scripts, DeletingAnArenaScriptNeverTouchesTheArena)
 {
     JS_Script* script = JS_CreateScript(7);
     EXPECT_EQ(loadInPieces(script, "function f(a) { return (a + 1) * 2; } f(3);", {}), JS_RESULT_COMPLETE);
@@ -146,7 +146,7 @@ TEST_F(ScriptTest, DeletingAnArenaScriptNeverTouchesTheArena)
     host.poisonArena();
 }
 
-TEST_F(ScriptTest, AnArenaAnsweringNullFailsQuietly)
+TEST_F(Scripts, AnArenaAnsweringNullFailsQuietly)
 {
     JS_Script* script = JS_CreateScript(7);
     ASSERT_NE(script, nullptr);
@@ -159,7 +159,7 @@ TEST_F(ScriptTest, AnArenaAnsweringNullFailsQuietly)
     EXPECT_EQ(JS_CreateScript(7), nullptr); // no memory for the Root
 }
 
-TEST_F(ScriptTest, DeletingANullScriptDoesNothing)
+TEST_F(Scripts, DeletingANullScriptDoesNothing)
 {
     // A null delete between the load and the delete of a live script touches
     // neither it nor the host.

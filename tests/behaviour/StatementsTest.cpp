@@ -1,5 +1,5 @@
 // Statements through the C interface: sequences, declarations, branches, loops, jumps and with.
-#include "interp/InterpreterTestSupport.h"
+#include "support/InterpreterTestSupport.h"
 
 namespace zeljs::interp::testing {
 namespace {

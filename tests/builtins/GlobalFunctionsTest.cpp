@@ -1,11 +1,11 @@
 // The global functions called directly: eval's out-slot, escaping long texts, and running out of memory.
 #include "builtins/GlobalFunctions.h"
 
+#include "builtins/NativeCallTestSupport.h"
 #include "frontend/CompiledScript.h"
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
 #include "util/Memory.h"
-#include "values/NativeCallTestSupport.h"
 #include "values/NativeIds.h"
 #include "values/SharedValues.h"
 
@@ -24,9 +24,9 @@ constexpr int32_t kUnescape = nativeIdValue(NativeId::Unescape);
 constexpr int32_t kToString = nativeIdValue(NativeId::ToString);
 constexpr int32_t kParseInt = nativeIdValue(NativeId::ParseInt);
 
-using GlobalFunctions = NativeCallTest;
+using GlobalFunctionsTest = NativeCallTest;
 
-TEST_F(GlobalFunctions, EvalLeavesTheCompiledScriptUncountedInTheOutSlot)
+TEST_F(GlobalFunctionsTest, EvalLeavesTheCompiledScriptUncountedInTheOutSlot)
 {
     NativeCall made = call({string("var a = 1; a + 1")});
     EXPECT_EQ(callGlobalFunction(kEval, made), nullptr);
@@ -40,7 +40,7 @@ TEST_F(GlobalFunctions, EvalLeavesTheCompiledScriptUncountedInTheOutSlot)
     script->release();
 }
 
-TEST_F(GlobalFunctions, EvalOfTextThatDoesNotParseLeavesNothing)
+TEST_F(GlobalFunctionsTest, EvalOfTextThatDoesNotParseLeavesNothing)
 {
     StringValue* source = string("var 5");
     NativeCall made = call({source});
@@ -50,7 +50,7 @@ TEST_F(GlobalFunctions, EvalOfTextThatDoesNotParseLeavesNothing)
     EXPECT_EQ(util::allocationStats().live, liveBefore);
 }
 
-TEST_F(GlobalFunctions, EvalOfABuiltInFunctionIsTheSharedFunctionWord)
+TEST_F(GlobalFunctionsTest, EvalOfABuiltInFunctionIsTheSharedFunctionWord)
 {
     objects::FunctionObject* builtIn = engine().methodFunctions[kParseInt - kFirstMethodId];
     NativeCall made = call({builtIn});
@@ -91,7 +91,7 @@ std::string escapedByHand(const std::string& bytes)
     return escaped;
 }
 
-TEST_F(GlobalFunctions, EscapeAndUnescapeOfTenMegabytesOfEveryByte)
+TEST_F(GlobalFunctionsTest, EscapeAndUnescapeOfTenMegabytesOfEveryByte)
 {
     const std::string bytes = everyByteRepeated(10u << 20);
     NativeCall escapeCall = call({string(bytes)});
@@ -106,7 +106,7 @@ TEST_F(GlobalFunctions, EscapeAndUnescapeOfTenMegabytesOfEveryByte)
     EXPECT_EQ(std::string(decoded->toText()), bytes);
 }
 
-TEST_F(GlobalFunctions, ParseIntOfHugeTextsAndRadicesStaysInThirtyTwoBits)
+TEST_F(GlobalFunctionsTest, ParseIntOfHugeTextsAndRadicesStaysInThirtyTwoBits)
 {
     const std::string digits(10u << 20, '9');
     const std::string ones = "1" + std::string(10u << 20, '0');
@@ -135,7 +135,7 @@ TEST_F(GlobalFunctions, ParseIntOfHugeTextsAndRadicesStaysInThirtyTwoBits)
     }
 }
 
-TEST_F(GlobalFunctions, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
+TEST_F(GlobalFunctionsTest, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
 {
     ScriptValue* receiver = hold(new (std::nothrow) objects::ObjectValue);
     struct Row {
@@ -175,7 +175,7 @@ TEST_F(GlobalFunctions, RunningOutOfMemoryGivesNoValueAndLeaksNothing)
     }
 }
 
-TEST_F(GlobalFunctions, ToStringNeedsAReceiverAndOtherIdsHaveNoValue)
+TEST_F(GlobalFunctionsTest, ToStringNeedsAReceiverAndOtherIdsHaveNoValue)
 {
     NativeCall withoutReceiver = call({});
     EXPECT_EQ(callGlobalFunction(kToString, withoutReceiver), nullptr);
