@@ -1,26 +1,67 @@
-// Frames: their counted fields, the two operand operations and the frame pool.
+// Frames: their counted fields, borrowing the scope fields of the frame below, and the frame pool.
 #include "interp/EvalFrame.h"
 
-#include "api/Engine.h"
 #include "frontend/CompiledScript.h"
 #include "objects/ObjectValue.h"
 #include "values/ScriptValue.h"
 
 namespace zeljs::interp {
 
-using values::assignRef;
-
 EvalFrame::~EvalFrame() { clear(); }
 
-void EvalFrame::setThisObject(values::ScriptValue* value) { assignRef(m_thisObject, value); }
+template <typename T>
+void EvalFrame::setScope(T* EvalFrame::*field, uint8_t ownedBit, T* value)
+{
+    T* old = this->*field;
+    if (old == value)
+        return;
+    values::retainValue(value);
+    bool handedOn = false;
+    if (old) {
+        EvalFrame* up = above();
+        if (up && up->*field == old && !(up->m_ownedScopes & ownedBit)) {
+            // The frame above was borrowing the old value from this one.
+            if (!(m_ownedScopes & ownedBit))
+                values::retainValue(old);
+            up->m_ownedScopes |= ownedBit;
+            handedOn = true;
+        }
+    }
+    const bool owned = (m_ownedScopes & ownedBit) != 0;
+    this->*field = value;
+    if (value)
+        m_ownedScopes |= ownedBit;
+    else
+        m_ownedScopes &= static_cast<uint8_t>(~ownedBit);
+    if (owned && !handedOn)
+        values::dropRef(old);
+}
 
-void EvalFrame::setLocals(objects::ObjectValue* locals) { assignRef(m_locals, locals); }
+template <typename T>
+void EvalFrame::beginScope(T* EvalFrame::*field, uint8_t ownedBit, const EvalFrame& below, T* value)
+{
+    this->*field = value;
+    if (value && value != below.*field) {
+        values::retainValue(value);
+        m_ownedScopes |= ownedBit;
+    }
+}
 
-void EvalFrame::setArguments(objects::ObjectValue* arguments) { assignRef(m_arguments, arguments); }
+void EvalFrame::setThisObject(values::ScriptValue* value) { setScope(&EvalFrame::m_thisObject, kOwnsThis, value); }
 
-void EvalFrame::setPendingArguments(objects::ObjectValue* arguments) { assignRef(m_pendingArguments, arguments); }
+void EvalFrame::setLocals(objects::ObjectValue* locals) { setScope(&EvalFrame::m_locals, kOwnsLocals, locals); }
 
-void EvalFrame::setWithObject(objects::ObjectValue* object) { assignRef(m_withObject, object); }
+void EvalFrame::setArguments(objects::ObjectValue* arguments)
+{
+    setScope(&EvalFrame::m_arguments, kOwnsArguments, arguments);
+}
+
+void EvalFrame::setWithObject(objects::ObjectValue* object) { setScope(&EvalFrame::m_withObject, kOwnsWith, object); }
+
+void EvalFrame::setPendingArguments(objects::ObjectValue* arguments)
+{
+    values::assignRef(m_pendingArguments, arguments);
+}
 
 void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
 {
@@ -34,71 +75,32 @@ void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
         old->release();
 }
 
-void EvalFrame::begin(objects::FunctionObject* callee, const frontend::SyntaxNode* node, int32_t wantReference,
-                      objects::ObjectValue* homeObject, objects::ObjectValue* arguments,
-                      values::ScriptValue* thisObject, objects::ObjectValue* locals,
-                      objects::ObjectValue* withObject)
+void EvalFrame::begin(const EvalFrame& below, const frontend::SyntaxNode* node, const FrameFields& fields)
 {
-    m_callee = callee;
+    m_callee = fields.callee;
+    m_homeObject = below.m_homeObject;
     m_node = node;
-    m_wantReference = wantReference != 0;
-    m_homeObject = homeObject;
-    values::retainValue(arguments);
-    m_arguments = arguments;
-    values::retainValue(thisObject);
-    m_thisObject = thisObject;
-    values::retainValue(locals);
-    m_locals = locals;
-    values::retainValue(withObject);
-    m_withObject = withObject;
+    m_wantReference = fields.wantReference != 0;
+    beginScope(&EvalFrame::m_thisObject, kOwnsThis, below, fields.thisObject);
+    beginScope(&EvalFrame::m_locals, kOwnsLocals, below, fields.locals);
+    beginScope(&EvalFrame::m_arguments, kOwnsArguments, below, fields.arguments);
+    beginScope(&EvalFrame::m_withObject, kOwnsWith, below, fields.withObject);
 }
 
-void EvalFrame::clear()
+void EvalFrame::releaseScopesAndScript()
 {
-    m_callee = nullptr;
-    setThisObject(nullptr);
-    setLocals(nullptr);
-    setArguments(nullptr);
+    const uint8_t owned = m_ownedScopes;
+    m_ownedScopes = 0;
+    if (owned & kOwnsThis)
+        values::dropRef(m_thisObject);
+    if (owned & kOwnsLocals)
+        values::dropRef(m_locals);
+    if (owned & kOwnsArguments)
+        values::dropRef(m_arguments);
+    if (owned & kOwnsWith)
+        values::dropRef(m_withObject);
     setPendingArguments(nullptr);
-    setWithObject(nullptr);
-    m_homeObject = nullptr;
-    m_node = nullptr;
-    m_savedArgument = nullptr;
-    setOperandA(nullptr);
-    setOperandB(nullptr);
-    setOperandC(nullptr);
-    m_referenceName = nullptr;
     setOwnedScript(nullptr);
-    m_wantReference = 0;
-    m_convertObjectArguments = 0;
-}
-
-EvalFrame* takeFrame()
-{
-    Engine& state = engine();
-    if (util::ListHead* pool = state.framePool) {
-        if (util::ListLink* spare = pool->first()) {
-            spare->unlink();
-            --state.framePoolCount;
-            return static_cast<EvalFrame*>(spare);
-        }
-    }
-    return new (std::nothrow) EvalFrame;
-}
-
-void returnFrame(EvalFrame* frame)
-{
-    frame->clear();
-    Engine& state = engine();
-    // The pool keeps enough spare frames for any ordinary run; the frames of a
-    // runaway recursion beyond that go back to the heap instead of staying
-    // with the pool until JS_Destroy.
-    if (state.framePool && state.framePoolCount < kFramePoolLimit) {
-        state.framePool->append(frame);
-        ++state.framePoolCount;
-    } else {
-        delete frame;
-    }
 }
 
 } // namespace zeljs::interp

@@ -1,10 +1,12 @@
 // One pending node evaluation of a run, and the engine-wide pool of spare frames.
 #pragma once
 
+#include "api/Engine.h"
 #include "util/ListLink.h"
 #include "values/ScriptValue.h"
 
 #include <cstdint>
+#include <new>
 
 namespace zeljs::frontend {
 class CompiledScript;
@@ -18,17 +20,37 @@ class ObjectValue;
 
 namespace zeljs::interp {
 
+// The inherited fields of a frame being pushed: normally the current frame's,
+// which a handler changes where it must (a with statement's object, a call's
+// callee, receiver and locals).
+struct FrameFields {
+    objects::FunctionObject* callee = nullptr;
+    values::ScriptValue* thisObject = nullptr;
+    objects::ObjectValue* locals = nullptr;
+    objects::ObjectValue* withObject = nullptr;
+    objects::ObjectValue* arguments = nullptr;
+    int32_t wantReference = 0;
+};
+
 // A frame: everything the evaluator knows about one node whose evaluation is
 // under way. A frame is always in exactly one list: a context's frame stack, or
 // the frame pool. Handlers keep per-node state only in these fields, which is
 // what lets a run stop after any push and continue later.
 //
-// Counted fields (thisObject, locals, arguments, pendingArguments, withObject,
-// the three operands, ownedScript) hold one count each and are stored only
-// through their setters, which use the reference protocol. callee, homeObject
-// and the node fields are borrowed: the tree belongs to a script the context or
-// a function holds, and the callee and home object are kept alive by whoever
-// started the call.
+// Counted fields (pendingArguments, the three operands, ownedScript) hold one
+// count each and are stored only through their setters, which use the
+// reference protocol. callee, homeObject and the node fields are borrowed:
+// the tree belongs to a script the context or a function holds, and the
+// callee and home object are kept alive by whoever started the call.
+//
+// The scope fields (thisObject, locals, arguments, withObject) are counted
+// only where the frame set them itself. A frame pushed with the value the
+// frame below it has in the same field borrows it: the frame below holds it
+// for the pushed frame's whole life, since frames go strictly last in, first
+// out and a frame's scope fields change only through the setters, which hand
+// the frame above a count of its own before they let go of a value it
+// borrowed. Most frames borrow all four, so pushing and popping them changes
+// no count.
 class EvalFrame final : public util::ListLink {
 public:
     EvalFrame() = default;
@@ -95,23 +117,71 @@ public:
         else
             values::discardIfUnowned(value);
     }
-    // Releases every counted field and clears every field.
-    void clear();
-    // Fills the fields a push sets on a clear frame (as takeFrame hands out),
-    // counting each counted one. Fast path: a clear frame has nothing to give
-    // back, so this stores directly what the setters would store.
-    void begin(objects::FunctionObject* callee, const frontend::SyntaxNode* node, int32_t wantReference,
-               objects::ObjectValue* homeObject, objects::ObjectValue* arguments, values::ScriptValue* thisObject,
-               objects::ObjectValue* locals, objects::ObjectValue* withObject);
+    // Releases every count the frame holds and clears every field.
+    void clear()
+    {
+        if (m_ownedScopes || m_pendingArguments || m_ownedScript)
+            releaseScopesAndScript();
+        values::dropRef(m_operandA);
+        values::dropRef(m_operandB);
+        values::dropRef(m_operandC);
+        m_callee = nullptr;
+        m_thisObject = nullptr;
+        m_locals = nullptr;
+        m_arguments = nullptr;
+        m_withObject = nullptr;
+        m_homeObject = nullptr;
+        m_node = nullptr;
+        m_savedArgument = nullptr;
+        m_operandA = nullptr;
+        m_operandB = nullptr;
+        m_operandC = nullptr;
+        m_referenceName = nullptr;
+        m_wantReference = 0;
+        m_convertObjectArguments = 0;
+    }
+    // Fills a clear frame (as takeFrame hands out), to be pushed on below, for
+    // node with below's callee, home object and scope fields, all borrowed.
+    void beginInherited(const EvalFrame& below, const frontend::SyntaxNode* node, int32_t wantReference)
+    {
+        m_callee = below.m_callee;
+        m_thisObject = below.m_thisObject;
+        m_locals = below.m_locals;
+        m_arguments = below.m_arguments;
+        m_withObject = below.m_withObject;
+        m_homeObject = below.m_homeObject;
+        m_node = node;
+        m_wantReference = wantReference != 0;
+    }
+    // Fills a clear frame, to be pushed on below, for node with the fields
+    // given and below's home object: each scope field that differs from
+    // below's is counted, the others are borrowed.
+    void begin(const EvalFrame& below, const frontend::SyntaxNode* node, const FrameFields& fields);
 
 private:
+    // Which scope fields hold a count of their own (the others are null or borrowed).
+    enum : uint8_t { kOwnsThis = 1, kOwnsLocals = 2, kOwnsArguments = 4, kOwnsWith = 8 };
+
+    // Stores value into the scope field, counted, as the frame's own. A frame
+    // above that borrowed the old value is given the count this frame held
+    // on it, or a new one when this frame was borrowing it as well.
+    template <typename T>
+    void setScope(T* EvalFrame::*field, uint8_t ownedBit, T* value);
+    // A scope field of a frame being pushed on below: borrowed when below has
+    // the same value, else counted.
+    template <typename T>
+    void beginScope(T* EvalFrame::*field, uint8_t ownedBit, const EvalFrame& below, T* value);
+    // clear's rare part: the scope fields the frame owns, the pending
+    // arguments and the owned script.
+    void releaseScopesAndScript();
+
     objects::FunctionObject* m_callee = nullptr;
     values::ScriptValue* m_thisObject = nullptr;
     objects::ObjectValue* m_locals = nullptr;
     objects::ObjectValue* m_arguments = nullptr;
-    objects::ObjectValue* m_pendingArguments = nullptr;
     objects::ObjectValue* m_withObject = nullptr;
     objects::ObjectValue* m_homeObject = nullptr;
+    objects::ObjectValue* m_pendingArguments = nullptr;
     const frontend::SyntaxNode* m_node = nullptr;
     const frontend::SyntaxNode* m_savedArgument = nullptr;
     values::ScriptValue* m_operandA = nullptr;
@@ -121,14 +191,40 @@ private:
     frontend::CompiledScript* m_ownedScript = nullptr;
     int32_t m_wantReference = 0;
     int32_t m_convertObjectArguments = 0;
+    uint8_t m_ownedScopes = 0;
 };
 
-// A frame with every field clear: the pool's first frame, or a new one when the
-// pool is empty. Null when memory runs out.
-[[nodiscard]] EvalFrame* takeFrame();
+// A frame with every field clear: the pool's most recently returned frame, or
+// a new one when the pool is empty. Null when memory runs out.
+[[nodiscard]] inline EvalFrame* takeFrame()
+{
+    Engine& state = engine();
+    if (util::ListHead* pool = state.framePool) {
+        if (util::ListLink* spare = pool->first()) {
+            spare->unlink();
+            --state.framePoolCount;
+            return static_cast<EvalFrame*>(spare);
+        }
+    }
+    return new (std::nothrow) EvalFrame;
+}
 
-// Gives back every count the frame holds, clears it and appends it at the
-// pool's tail. The frame must already be unlinked from its stack.
-void returnFrame(EvalFrame* frame);
+// Gives back every count the frame holds, clears it and puts it first in the
+// pool (the next frame taken), so that a run keeps reusing the same few
+// frames. The frame must already be unlinked from its stack.
+inline void returnFrame(EvalFrame* frame)
+{
+    frame->clear();
+    Engine& state = engine();
+    // The pool keeps enough spare frames for any ordinary run; the frames of a
+    // runaway recursion beyond that go back to the heap instead of staying
+    // with the pool until JS_Destroy.
+    if (state.framePool && state.framePoolCount < kFramePoolLimit) {
+        state.framePool->prepend(frame);
+        ++state.framePoolCount;
+    } else {
+        delete frame;
+    }
+}
 
 } // namespace zeljs::interp

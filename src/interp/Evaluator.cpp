@@ -266,9 +266,18 @@ int Evaluator::descendInherited(const SyntaxNode* node, int32_t wantReference)
         if (code != kNotInPlace)
             return code;
     }
-    FrameFields fields = inheritedFields();
-    fields.wantReference = wantReference;
-    return descendWith(node, fields);
+    return pushInherited(node, wantReference);
+}
+
+int Evaluator::pushInherited(const SyntaxNode* node, int32_t wantReference)
+{
+    if (!node)
+        return ascend(nullptr);
+    EvalFrame* child = takeFrame();
+    if (!child)
+        return failHere();
+    child->beginInherited(*m_frame, node, wantReference);
+    return pushFrame(child);
 }
 
 // Fast path: a literal or an identifier needs nothing from its own frame that
@@ -302,9 +311,7 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case FloatNumber:
     case String:
         if (!literalValue(node, *m_frame, m_context, result)) {
-            FrameFields fields = inheritedFields();
-            fields.wantReference = wantReference;
-            const int code = descendWith(node, fields);
+            const int code = pushInherited(node, wantReference);
             return code == kKeepRunning ? failHere() : code;
         }
         break;
@@ -374,11 +381,9 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
         case String:
             if (!literalValue(source, *m_frame, m_context, value)) {
                 // The literal fails on its own frame above the assignment's.
-                FrameFields fields = inheritedFields();
-                fields.wantReference = 0;
-                int code = descendWith(node, fields);
+                int code = pushInherited(node, 0);
                 if (code == kKeepRunning)
-                    code = descendWith(source, fields);
+                    code = pushInherited(source, 0);
                 return code == kKeepRunning ? failHere() : code;
             }
             break;
@@ -398,9 +403,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
         EvalFrame* frame = takeFrame();
         if (!frame)
             return failHere();
-        const FrameFields fields = inheritedFields();
-        frame->begin(fields.callee, node, 0, m_frame->homeObject(), fields.arguments, fields.thisObject,
-                     fields.locals, fields.withObject);
+        frame->beginInherited(*m_frame, node, 0);
         frame->setOperandC(value);
         frame->insertAfter(m_frame);
         m_frame = frame;
@@ -420,8 +423,12 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
     EvalFrame* child = takeFrame();
     if (!child)
         return failHere();
-    child->begin(fields.callee, node, fields.wantReference, m_frame->homeObject(), fields.arguments,
-                 fields.thisObject, fields.locals, fields.withObject);
+    child->begin(*m_frame, node, fields);
+    return pushFrame(child);
+}
+
+int Evaluator::pushFrame(EvalFrame* child)
+{
     child->insertAfter(m_frame);
     m_frame = child;
     m_finishedChild = nullptr;
@@ -438,8 +445,9 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
 int Evaluator::ascend(values::ScriptValue* result)
 {
     EvalFrame* finished = m_frame;
-    EvalFrame* below = finished->below();
-    if (!below) {
+    // The bottom frame's link below is the context itself.
+    util::ListLink* belowLink = finished->previousLink();
+    if (belowLink == &m_context) {
         // The bottom frame itself goes: the run ends with nothing left to run.
         HeldValue lost(result);
         finished->unlink();
@@ -447,6 +455,7 @@ int Evaluator::ascend(values::ScriptValue* result)
         m_frame = nullptr;
         return JS_RESULT_OTHER;
     }
+    EvalFrame* below = static_cast<EvalFrame*>(belowLink);
     m_context.setGlobalObject(below->homeObject());
     if (finished->wantReference())
         below->setReferenceName(finished->referenceName());
@@ -478,7 +487,7 @@ int Evaluator::endRun(values::ScriptValue* finalValue)
 void Evaluator::discardTopFrame()
 {
     EvalFrame* discarded = m_frame;
-    m_frame = discarded->below();
+    m_frame = static_cast<EvalFrame*>(discarded->previousLink());
     discarded->unlink();
     returnFrame(discarded);
     m_context.setGlobalObject(m_frame->homeObject());

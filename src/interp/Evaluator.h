@@ -50,18 +50,6 @@ constexpr int kNotInPlace = -1;
 // the one being run for the duration of the call and restores the previous one.
 [[nodiscard]] int evaluate(ExecutionContext* context, const char** resultText);
 
-// The inherited fields of a frame being pushed: normally the current frame's,
-// which a handler changes where it must (a with statement's object, a call's
-// callee, receiver and locals).
-struct FrameFields {
-    objects::FunctionObject* callee = nullptr;
-    values::ScriptValue* thisObject = nullptr;
-    objects::ObjectValue* locals = nullptr;
-    objects::ObjectValue* withObject = nullptr;
-    objects::ObjectValue* arguments = nullptr;
-    int32_t wantReference = 0;
-};
-
 // One JS_Evaluate call's walk over a context's frames. The top frame's node
 // kind selects a handler; each handler ends in exactly one of descend, ascend,
 // reenter or a result code (fail, endRun, suspension), and answers what that
@@ -124,6 +112,10 @@ private:
 
     // descend with the inherited fields and wantReference as given.
     [[nodiscard]] int descendInherited(const frontend::SyntaxNode* node, int32_t wantReference);
+    // descendInherited's frame push, without its fast paths.
+    [[nodiscard]] int pushInherited(const frontend::SyntaxNode* node, int32_t wantReference);
+    // Links child, filled for its node, on top of the current frame and charges its push.
+    [[nodiscard]] int pushFrame(EvalFrame* child);
     // Fast path for descendInherited: a literal or an identifier evaluated in
     // place of its frame. Answers kKeepRunning when it did the leaf's work,
     // kNotInPlace when the leaf needs its frame after all, or a result code.

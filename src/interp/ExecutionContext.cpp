@@ -92,7 +92,8 @@ void ExecutionContext::destroy(ExecutionContext* context)
 
 ExecutionContext::~ExecutionContext()
 {
-    while (EvalFrame* frame = bottomFrame()) {
+    // Top first: a frame goes before the frames it borrows from.
+    while (EvalFrame* frame = topFrame()) {
         frame->unlink();
         returnFrame(frame);
     }

@@ -54,7 +54,7 @@ public:
                                                   objects::FunctionObject* function,
                                                   values::ScriptValue* thisObject);
 
-    // Returns every frame to the pool (bottom first), gives back the script,
+    // Returns every frame to the pool (top first), gives back the script,
     // the global object and the final value, and frees the context. The context
     // must not be running.
     static void destroy(ExecutionContext* context);

@@ -171,13 +171,11 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
 
     // The operators under way take their frames, bottom first.
     auto materialize = [&]() {
-        const FrameFields fields = inheritedFields();
         for (int at = 0; at < count; ++at) {
             EvalFrame* frame = takeFrame();
             if (!frame)
                 break; // cannot happen: the pool holds enough frames
-            frame->begin(fields.callee, pending[at].node, 0, m_frame->homeObject(), fields.arguments,
-                         fields.thisObject, fields.locals, fields.withObject);
+            frame->beginInherited(*m_frame, pending[at].node, 0);
             frame->setOperandA(pending[at].operandA);
             frame->setOperandB(pending[at].operandB);
             pending[at].release();

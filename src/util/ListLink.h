@@ -25,9 +25,10 @@ public:
     ListLink* nextElement() const { return m_next ? m_next->element() : nullptr; }
     ListLink* previousElement() const { return m_prev ? m_prev->element() : nullptr; }
     bool isLinked() const { return m_next != nullptr; }
-    // The raw neighbour, the head included, for hot loops that stop at the
+    // The raw neighbours, the head included, for hot loops that stop at the
     // head by comparing pointers instead of asking every link for its element.
     ListLink* nextLink() const { return m_next; }
+    ListLink* previousLink() const { return m_prev; }
 
     // Precondition: the link is in a list.
     void unlink()

@@ -144,6 +144,53 @@ TEST_F(ContextTest, FramePoolHandsOutClearFramesAndTakesThemBack)
     returnFrame(again);
 }
 
+// Frames pushed with the scope fields of the frame below borrow them. When a
+// frame below replaces one of them, the frame above that borrowed the old value
+// keeps it alive with a count of its own, whether the replaced frame owned the
+// value or was borrowing it too, and gives it back when it goes.
+TEST_F(ContextTest, ReplacingABorrowedScopeFieldLeavesTheFramesAboveTheirValue)
+{
+    util::ListHead stack;
+    EvalFrame* bottom = takeFrame();
+    EvalFrame* middle = takeFrame();
+    EvalFrame* top = takeFrame();
+    ASSERT_TRUE(bottom && middle && top);
+    const uint64_t liveBefore = util::allocationStats().live;
+    stack.append(bottom);
+    auto* locals = new (std::nothrow) objects::ObjectValue;
+    auto* receiver = new (std::nothrow) objects::ObjectValue;
+    ASSERT_TRUE(locals && receiver);
+    bottom->setLocals(locals);
+    bottom->setThisObject(receiver);
+    middle->beginInherited(*bottom, engine().nativeBody, 0);
+    stack.append(middle);
+    top->beginInherited(*middle, engine().nativeBody, 0);
+    stack.append(top);
+    EXPECT_EQ(locals->refCount(), 1);
+    EXPECT_EQ(receiver->refCount(), 1);
+
+    // The middle frame was borrowing: the top frame takes a count of its own,
+    // and keeps it when the bottom frame lets go of the value.
+    middle->setLocals(new (std::nothrow) objects::ObjectValue);
+    EXPECT_EQ(locals->refCount(), 2);
+    bottom->setLocals(nullptr);
+    EXPECT_EQ(locals->refCount(), 1);
+    EXPECT_EQ(top->locals(), locals);
+
+    // The bottom frame owned its value: the middle frame is given that count,
+    // and the top frame goes on borrowing from it.
+    bottom->setThisObject(nullptr);
+    EXPECT_EQ(receiver->refCount(), 1);
+    EXPECT_EQ(middle->thisObject(), receiver);
+    EXPECT_EQ(top->thisObject(), receiver);
+
+    for (EvalFrame* frame : {top, middle, bottom}) {
+        frame->unlink();
+        returnFrame(frame);
+    }
+    EXPECT_EQ(util::allocationStats().live, liveBefore);
+}
+
 TEST_F(ContextTest, SuspendedContextReturnsEveryFrameToThePoolWhenDeleted)
 {
     std::string source = "a";
