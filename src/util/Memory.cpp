@@ -15,8 +15,9 @@ namespace {
 
 // Small blocks are recycled: a freed block of at most kLargestReused bytes goes
 // on the free list of its size class (its size as the C runtime reports it,
-// in steps of kSizeStep, rounded down), and an allocation of that class takes
-// the most recently freed one. The lists hold at most kReusedBytesLimit bytes;
+// in steps of kSizeStep, rounded down; an object freed by its class's size
+// goes where the blocks of that size are served from), and an allocation of
+// that class takes the most recently freed one. The lists hold at most kReusedBytesLimit bytes;
 // past that, blocks go back to the runtime. A block on a list is still
 // reserved from the runtime, so the heap bound and the usage count it; when an
 // allocation would pass the bound, the lists are given back first, so they
@@ -24,7 +25,7 @@ namespace {
 constexpr std::size_t kSizeStep = 8;
 constexpr std::size_t kLargestReused = 256;
 constexpr std::size_t kSizeClasses = kLargestReused / kSizeStep + 1;
-constexpr std::size_t kReusedBytesLimit = 256 * 1024;
+constexpr std::size_t kReusedBytesLimit = 512 * 1024;
 constexpr bool kReuseBlocks = !kAddressSanitizer;
 
 struct FreeBlock {
@@ -34,14 +35,12 @@ struct FreeBlock {
 // Which free list serves each requested size class: a class's fresh blocks
 // are allocated at the class's size, and the runtime may round them up into a
 // larger class (glibc makes every block under 25 bytes a 24-byte one), where
-// they land when freed. Learned from the first fresh block of each class.
+// they land when freed. Learned from the class's fresh blocks (the smallest
+// class any of them had), so every block handed out for a class belongs on
+// the class's list when it is freed by its size. 0 until the first fresh
+// block: list 0 stays empty, so the first allocation of a class is fresh.
 struct SizeClassTable {
-    std::uint8_t listFor[kSizeClasses];
-    constexpr SizeClassTable() : listFor()
-    {
-        for (std::size_t index = 0; index < kSizeClasses; ++index)
-            listFor[index] = static_cast<std::uint8_t>(index);
-    }
+    std::uint8_t listFor[kSizeClasses] = {};
 };
 
 struct AllocatorState {
@@ -99,6 +98,20 @@ bool makeRoomFor(std::size_t size) noexcept
     return fitsHeapLimit(size);
 }
 
+// Puts a freed block on free list number list (0: none) while the lists have
+// room; false when it must go back to the runtime.
+bool keepForReuse(void* block, std::size_t list) noexcept
+{
+    if (list == 0 || g_allocator.reusedBytes >= kReusedBytesLimit)
+        return false;
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    freed->next = g_allocator.freeLists[list];
+    g_allocator.freeLists[list] = freed;
+    g_allocator.reusedBytes += list * kSizeStep;
+    --g_allocator.stats.live;
+    return true;
+}
+
 } // namespace
 
 void* allocateBytes(std::size_t size) noexcept
@@ -125,13 +138,18 @@ void* allocateBytes(std::size_t size) noexcept
     if (!makeRoomFor(size))
         return nullptr;
     void* block = std::malloc(size);
+    if (!block && g_allocator.reusedBytes != 0) {
+        releaseReusedBlocks();
+        block = std::malloc(size);
+    }
     if (!block)
         return nullptr;
     const std::size_t reserved = heapBlockSize(block);
     g_allocator.heapBytes += reserved;
     ++g_allocator.stats.live;
-    if (sizeClass && reserved / kSizeStep < kSizeClasses)
-        g_allocator.sizeClasses.listFor[sizeClass] = static_cast<std::uint8_t>(reserved / kSizeStep);
+    std::uint8_t& learned = g_allocator.sizeClasses.listFor[sizeClass];
+    if (sizeClass && reserved / kSizeStep < kSizeClasses && (learned == 0 || reserved / kSizeStep < learned))
+        learned = static_cast<std::uint8_t>(reserved / kSizeStep);
     return block;
 }
 
@@ -157,20 +175,20 @@ void freeBytes(void* block) noexcept
 {
     if (!block)
         return;
-    --g_allocator.stats.live;
     const std::size_t reserved = heapBlockSize(block);
-    if (kReuseBlocks) {
-        const std::size_t list = reserved / kSizeStep;
-        if (list > 0 && list < kSizeClasses && g_allocator.reusedBytes < kReusedBytesLimit) {
-            FreeBlock* freed = static_cast<FreeBlock*>(block);
-            freed->next = g_allocator.freeLists[list];
-            g_allocator.freeLists[list] = freed;
-            g_allocator.reusedBytes += list * kSizeStep;
-            return;
-        }
-    }
+    if (kReuseBlocks && reserved / kSizeStep < kSizeClasses && keepForReuse(block, reserved / kSizeStep))
+        return;
+    --g_allocator.stats.live;
     g_allocator.heapBytes -= reserved;
     std::free(block);
+}
+
+void freeBytes(void* block, std::size_t size) noexcept
+{
+    if (kReuseBlocks && block && size <= kLargestReused &&
+        keepForReuse(block, g_allocator.sizeClasses.listFor[(size + kSizeStep - 1) / kSizeStep]))
+        return;
+    freeBytes(block);
 }
 
 void releaseReusedBlocks() noexcept

@@ -130,7 +130,7 @@ TEST_F(MemoryLimit, FreedBlocksKeptForReuseNeitherHoldUsageUpNorCrowdTheBound)
     EXPECT_EQ(run("a = new Array(); for (i = 0; i < 20000; i++) a[i] = 'v' + i; 0"), JS_RESULT_OTHER);
     EXPECT_GE(ZELJS_GetMemoryUsage(), atStart + 2 * kMegabyte);
     EXPECT_EQ(run("a = 0; 0"), JS_RESULT_OTHER);
-    EXPECT_LT(ZELJS_GetMemoryUsage(), atStart + kMegabyte / 2);
+    EXPECT_LT(ZELJS_GetMemoryUsage(), atStart + kMegabyte);
     // Room for a 64 KB text built by doubling, not for the kept blocks as well.
     ZELJS_SetMemoryLimit(atStart + 200 * 1024);
     EXPECT_EQ(run("s = 'x'; for (i = 0; i < 16; i++) s = s + s; s.length"), JS_RESULT_OTHER);
