@@ -114,27 +114,17 @@ bool keepForReuse(void* block, std::size_t list) noexcept
 
 } // namespace
 
-void* allocateBytes(std::size_t size) noexcept
+namespace {
+
+// An allocation the free lists cannot serve: a fresh block from the runtime,
+// within the bound. A small size is rounded up to its class's size.
+[[gnu::noinline]] void* allocateFresh(std::size_t size) noexcept
 {
     if (size == 0)
         size = 1;
-    if (shouldFail())
-        return nullptr;
-    std::size_t sizeClass = 0;
-    if (kReuseBlocks && size <= kLargestReused) {
-        sizeClass = (size + kSizeStep - 1) / kSizeStep;
-        const std::size_t list = g_allocator.sizeClasses.listFor[sizeClass];
-        FreeBlock* reused = g_allocator.freeLists[list];
-        // A heap above the bound (the host lowered it) refuses every
-        // allocation, a reused block included, as it would without the lists.
-        if (reused && g_allocator.heapBytes <= g_allocator.heapLimit) {
-            g_allocator.freeLists[list] = reused->next;
-            g_allocator.reusedBytes -= list * kSizeStep;
-            ++g_allocator.stats.live;
-            return reused;
-        }
+    const std::size_t sizeClass = kReuseBlocks && size <= kLargestReused ? (size + kSizeStep - 1) / kSizeStep : 0;
+    if (sizeClass)
         size = sizeClass * kSizeStep;
-    }
     if (!makeRoomFor(size))
         return nullptr;
     void* block = std::malloc(size);
@@ -151,6 +141,27 @@ void* allocateBytes(std::size_t size) noexcept
     if (sizeClass && reserved / kSizeStep < kSizeClasses && (learned == 0 || reserved / kSizeStep < learned))
         learned = static_cast<std::uint8_t>(reserved / kSizeStep);
     return block;
+}
+
+} // namespace
+
+void* allocateBytes(std::size_t size) noexcept
+{
+    if (shouldFail())
+        return nullptr;
+    if (kReuseBlocks && size - 1 < kLargestReused) {
+        const std::size_t list = g_allocator.sizeClasses.listFor[(size + kSizeStep - 1) / kSizeStep];
+        FreeBlock* reused = g_allocator.freeLists[list];
+        // A heap above the bound (the host lowered it) refuses every
+        // allocation, a reused block included, as it would without the lists.
+        if (reused && g_allocator.heapBytes <= g_allocator.heapLimit) {
+            g_allocator.freeLists[list] = reused->next;
+            g_allocator.reusedBytes -= list * kSizeStep;
+            ++g_allocator.stats.live;
+            return reused;
+        }
+    }
+    return allocateFresh(size);
 }
 
 void* reallocateBytes(void* block, std::size_t size) noexcept
