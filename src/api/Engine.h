@@ -8,9 +8,6 @@
 
 namespace zeljs {
 
-namespace util {
-class ListHead;
-}
 namespace frontend {
 class SyntaxNode;
 }
@@ -28,8 +25,9 @@ class ClassObject;
 class FunctionObject;
 } // namespace objects
 namespace interp {
+class EvalFrame;
 class ExecutionContext;
-}
+} // namespace interp
 
 // The six host callbacks, in the order JS_Init receives them.
 struct HostCallbacks {
@@ -43,6 +41,10 @@ struct HostCallbacks {
 
 constexpr int kNumberCacheCapacity = 256;
 constexpr int32_t kFramePoolLimit = 16384; // spare frames kept for reuse
+// Spare frames kept however full the heap is; beyond them, only while the heap
+// is below half its bound, so that the frames of a recursion that met the bound
+// are given back to it.
+constexpr int32_t kFramePoolAlwaysKept = 1024;
 // The tables of shared native function objects cover the native id ranges.
 constexpr int kFirstMethodId = values::nativeIdValue(values::NativeId::FirstMethod);
 constexpr int kMethodCount = values::nativeIdValue(values::NativeId::LastMethod) - kFirstMethodId + 1;
@@ -68,8 +70,11 @@ struct Engine {
     HostCallbacks callbacks;
     HostCallbacks hostCallbacks;
 
-    util::ListHead* framePool = nullptr;
+    // The spare frames, the one returned last first, each leading to the next
+    // (interp/EvalFrame.h); the pool is open between JS_Init and JS_Destroy.
+    interp::EvalFrame* framePool = nullptr;
     int32_t framePoolCount = 0;
+    bool framePoolOpen = false;
 
     values::NumberValue** numberCache = nullptr;
     int32_t numberCacheCount = 0;

@@ -4,9 +4,9 @@
 #include "api/CallbackGuard.h"
 #include "builtins/NativeLibrary.h"
 #include "frontend/SyntaxNode.h"
+#include "interp/EvalFrame.h"
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
-#include "util/ListLink.h"
 #include "util/Memory.h"
 #include "values/ReferenceHolder.h"
 #include "values/SharedValues.h"
@@ -58,12 +58,8 @@ void forgetNativeFunctions(Engine& state)
 // so that a half-built engine leaks nothing and a later JS_Destroy finds nothing.
 void tearDown(Engine& state)
 {
-    if (state.framePool) {
-        state.framePool->deleteAll();
-        delete state.framePool;
-        state.framePool = nullptr;
-    }
-    state.framePoolCount = 0;
+    interp::deletePooledFrames();
+    state.framePoolOpen = false;
     delete state.nativeBody;
     state.nativeBody = nullptr;
     values::assignRef(state.valueReadByHost, static_cast<values::ScriptValue*>(nullptr));
@@ -96,13 +92,13 @@ JS_EXPORT void JS_CALL JS_Init(JS_GetPropertyCallback getProperty, JS_GetObjectP
     state.randomSeeded = false;
     state.runningContext = nullptr;
     state.numberCacheCount = 0;
-    state.framePool = new (std::nothrow) util::ListHead;
+    state.framePoolOpen = true;
     state.numberCache = static_cast<values::NumberValue**>(
         util::allocateBytes(sizeof(values::NumberValue*) * kNumberCacheCapacity));
     state.hostCallbacks = {getProperty, getObjectProperty, putProperty, callHost, allocNode, reportError};
     state.callbacks = guardedCallbacks(state.hostCallbacks);
     state.hostCallDepth = 0;
-    bool built = state.framePool && state.numberCache;
+    bool built = state.numberCache != nullptr;
     built = built && createNativeFunctions(state);
     built = built && values::createSharedValues();
     if (built) {

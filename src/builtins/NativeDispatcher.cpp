@@ -13,6 +13,7 @@
 #include "values/StringValue.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zeljs::values {
 
@@ -52,6 +53,38 @@ constexpr GroupRange kGroups[] = {
 
 // The libraries, each with the ids of its registration table.
 const NativeLibrary* const kLibraries[] = {&kStringLibrary, &kMathLibrary, &kDateLibrary, &kGlobalLibrary};
+
+// For each method id (kFirstMethodId on), the library whose table holds it
+// and its row there, or library -1: found once from the tables, so that a call
+// finds its row with one index instead of a search of every library.
+struct MethodRows {
+    int16_t library[kMethodCount];
+    int16_t row[kMethodCount];
+};
+
+MethodRows findMethodRows()
+{
+    MethodRows rows{};
+    for (int32_t index = 0; index < kMethodCount; ++index) {
+        rows.library[index] = -1;
+        rows.row[index] = 0;
+        for (std::size_t library = 0; library < sizeof kLibraries / sizeof kLibraries[0]; ++library) {
+            const int32_t row = builtins::rowOf(*kLibraries[library], kFirstMethodId + index);
+            if (row >= 0) {
+                rows.library[index] = static_cast<int16_t>(library);
+                rows.row[index] = static_cast<int16_t>(row);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+const MethodRows& methodRows()
+{
+    static const MethodRows rows = findMethodRows();
+    return rows;
+}
 
 const GroupRange* groupOf(int32_t id)
 {
@@ -105,10 +138,17 @@ ScriptValue* NativeDispatcher::dispatch(NativeCall& call)
     if (!call.callee)
         return nullptr;
     const int32_t id = call.callee->nativeId();
-    for (const NativeLibrary* library : kLibraries) {
-        const int32_t row = builtins::rowOf(*library, id);
-        if (row >= 0)
-            return library->callRow(static_cast<std::size_t>(row), call);
+    if (id >= kFirstMethodId && id < kFirstMethodId + kMethodCount) {
+        const MethodRows& rows = methodRows();
+        const int32_t library = rows.library[id - kFirstMethodId];
+        if (library >= 0)
+            return kLibraries[library]->callRow(static_cast<std::size_t>(rows.row[id - kFirstMethodId]), call);
+    } else {
+        for (const NativeLibrary* library : kLibraries) {
+            const int32_t row = builtins::rowOf(*library, id);
+            if (row >= 0)
+                return library->callRow(static_cast<std::size_t>(row), call);
+        }
     }
     // Ids in no table and no group (the unbound ones and the constructors,
     // which the evaluator carries out) have no value.

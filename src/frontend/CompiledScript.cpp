@@ -11,13 +11,9 @@ CompiledScript::CompiledScript(JS_Word arenaValue, bool functionBody)
 {
 }
 
-CompiledScript::~CompiledScript()
-{
-    // Heap nodes are the script's own; arena nodes belong to the host, which may
-    // already have discarded them, so they are never touched here.
-    if (arena == 0)
-        delete root;
-}
+// Heap nodes go with the node storage; arena nodes belong to the host, which
+// may already have discarded them, so they are never touched here.
+CompiledScript::~CompiledScript() = default;
 
 CompiledScript* CompiledScript::create(JS_Word arena, bool isFunctionBody)
 {

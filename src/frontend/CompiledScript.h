@@ -1,6 +1,7 @@
 // The compiled-script record: a counted syntax tree and the parser's state.
 #pragma once
 
+#include "frontend/NodeStorage.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "util/Memory.h"
@@ -51,6 +52,9 @@ public:
     bool isFunctionBody = false;   // return is allowed at top level
     JS_Word arena = 0;             // 0: heap nodes; otherwise the host's arena value
     bool treeReleased = false;     // the host deleted an arena script; its nodes are gone
+    // Where a heap script's nodes live; they all go with the record, so every
+    // node put into a heap script's tree must come from makeNode.
+    NodeStorage nodes;
 
 private:
     CompiledScript(JS_Word arenaValue, bool functionBody);

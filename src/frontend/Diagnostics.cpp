@@ -2,7 +2,7 @@
 #include "frontend/Diagnostics.h"
 
 #include "api/Engine.h"
-#include "frontend/OperatorLevel.h"
+#include "frontend/TokenCode.h"
 
 #include <cstring>
 
@@ -19,80 +19,59 @@ constexpr std::size_t kMinimumNodeBudget = 20;
 // Room an infix operator needs before it is written (the longest, >>>=, has 4 bytes).
 constexpr std::size_t kOperatorRoom = 4;
 
-// The operator as the lexer reads it, for the infix kinds printNode writes.
-const char* infixText(int kind)
+// The print column of TokenCodeList.h.
+enum class PrintForm { Text, Quoted, Infix, Prefix, Keyword, Postfix, Word, Own, Silent };
+
+constexpr PrintForm printForm(int kind)
 {
     switch (kind) {
-    case Member: return ".";
-    case Index: return "[";
-    case Plus: return "+";
-    case Subtract: return "-";
-    case Multiply: return "*";
-    case Divide: return "/";
-    case Modulo: return "%";
-    case ShiftLeft: return "<<";
-    case ShiftRight: return ">>";
-    case UnsignedShiftRight: return ">>>";
-    case Less: return "<";
-    case LessEqual: return "<=";
-    case Greater: return ">";
-    case GreaterEqual: return ">=";
-    case Equal: return "==";
-    case NotEqual: return "!=";
-    case BitAnd: return "&";
-    case BitXor: return "^";
-    case BitOr: return "|";
-    case LogicalAnd: return "&&";
-    case LogicalOr: return "||";
-    case Assign: return "=";
-    case PlusAssign: return "+=";
-    case MinusAssign: return "-=";
-    case MultiplyAssign: return "*=";
-    case DivideAssign: return "/=";
-    case ModuloAssign: return "%=";
-    case BitAndAssign: return "&=";
-    case BitOrAssign: return "|=";
-    case BitXorAssign: return "^=";
-    case ShiftLeftAssign: return "<<=";
-    case ShiftRightAssign: return ">>=";
-    case UnsignedShiftRightAssign: return ">>>=";
-    default: return nullptr;
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    case enumerator:                                                                     \
+        return PrintForm::print;
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
+    default:
+        return PrintForm::Silent;
     }
 }
 
-bool isInfix(int kind) { return kind == Member || kind == Index || isBinaryOperator(kind) || isAssignmentOperator(kind); }
-
-// The text of the kinds printed as a word alone: literals without text, and
-// statements whose parts are not printed (the statement is named instead, so
-// that no report is empty).
-const char* keywordText(int kind)
+// The text column: an operator as the lexer reads it, a keyword, or the
+// keyword prefix of the kinds printed as "keyword operand".
+constexpr const char* printText(int kind)
 {
     switch (kind) {
-    case True: return "true";
-    case False: return "false";
-    case Null: return "null";
-    case This: return "this";
-    case For:
-    case ForIn: return "for";
-    case With: return "with";
-    case Break: return "break";
-    case Continue: return "continue";
-    default: return nullptr;
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    case enumerator:                                                                     \
+        return text;
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
+    default:
+        return "";
     }
 }
 
-// The keyword prefix of the kinds printed as "keyword operand".
-const char* keywordPrefix(int kind)
+constexpr std::size_t textLength(const char* text)
 {
-    switch (kind) {
-    case Typeof: return "typeof(";
-    case Return: return "return ";
-    case New: return "new ";
-    case Var: return "var ";
-    case Void: return "void ";
-    default: return nullptr;
-    }
+    std::size_t n = 0;
+    while (text[n])
+        ++n;
+    return n;
 }
+
+// Every infix operator fits in the room kept for it, and every prefix is one
+// of the short fragments open writes without a check.
+constexpr bool printTextsFit()
+{
+    for (const int16_t kind : detail::kCodes) {
+        const PrintForm form = printForm(kind);
+        if (form == PrintForm::Infix && textLength(printText(kind)) > kOperatorRoom)
+            return false;
+        if (form == PrintForm::Prefix && textLength(printText(kind)) > 8)
+            return false;
+    }
+    return true;
+}
+static_assert(printTextsFit(), "an operator text outgrows the room printNode keeps for it");
 
 // printNode as a walk over parent and sibling links. Each node is printed by a
 // fixed template of fragments and children; open writes what comes before the
@@ -118,6 +97,11 @@ public:
     const SyntaxNode* resume(const SyntaxNode* node, const SyntaxNode* child);
 
 private:
+    // open and resume for the kinds printed by a template of their own.
+    const SyntaxNode* openOwn(const SyntaxNode* node, const SyntaxNode* first);
+    const SyntaxNode* resumeOwn(const SyntaxNode* node, const SyntaxNode* child, const SyntaxNode* following,
+                                bool afterFirst);
+
     // n bytes fit when they leave room for the terminating NUL.
     bool fits(std::size_t n) const { return n < remaining(); }
 
@@ -145,16 +129,17 @@ const SyntaxNode* Printer::open(const SyntaxNode* node)
         return nullptr;
     const int kind = node->kind();
     const SyntaxNode* first = node->firstChildNode();
-
-    if (kind == Identifier || isNumberKind(kind)) {
+    // The fragments written without a check (write) are at most 8 bytes, and
+    // more than 20 remain.
+    switch (printForm(kind)) {
+    case PrintForm::Text:
         if (node->text()) {
             const std::size_t length = std::strlen(node->text());
             if (fits(length))
                 write(node->text(), length);
         }
         return nullptr;
-    }
-    if (kind == String) {
+    case PrintForm::Quoted:
         if (node->text()) {
             const std::size_t length = std::strlen(node->text());
             if (fits(length + 2)) {
@@ -164,31 +149,39 @@ const SyntaxNode* Printer::open(const SyntaxNode* node)
             }
         }
         return nullptr;
-    }
-    if (isInfix(kind)) {
+    case PrintForm::Infix:
+    case PrintForm::Postfix:
+        // Without operands, the operator alone.
+        return first ? first : resume(node, nullptr);
+    case PrintForm::Word:
+        writeIfFits(printText(kind));
+        return nullptr;
+    case PrintForm::Prefix:
+        write(printText(kind), std::strlen(printText(kind)));
+        return first;
+    case PrintForm::Keyword:
         if (first)
-            return first;
-        return resume(node, nullptr);
-    }
-
-    if (const char* word = keywordText(kind)) {
-        writeIfFits(word);
+            writeIfFits(printText(kind));
+        else if (kind == Void)
+            write("void", 4);
+        return first;
+    case PrintForm::Own:
+        return openOwn(node, first);
+    case PrintForm::Silent:
         return nullptr;
     }
+    return nullptr;
+}
 
-    // Every opening fragment below is at most 8 bytes, and more than 20 remain.
+const SyntaxNode* Printer::openOwn(const SyntaxNode* node, const SyntaxNode* first)
+{
+    const int kind = node->kind();
     switch (kind) {
     case List:
         return first;
     case LeftParen:
         // A group the text left open: the parenthesis and what it holds.
         write("(", 1);
-        return first;
-    case Not:
-        write("!", 1);
-        return first;
-    case BitNot:
-        write("~", 1);
         return first;
     case Function:
         // A declaration is named by its name; its body is not printed.
@@ -202,18 +195,6 @@ const SyntaxNode* Printer::open(const SyntaxNode* node)
         if (first)
             write("{", 1);
         return first;
-    case PreIncrement:
-        write("++", 2);
-        return first;
-    case PreDecrement:
-        write("--", 2);
-        return first;
-    case Negate:
-        write("-", 1);
-        return first;
-    case PostIncrement:
-    case PostDecrement:
-        return first ? first : resume(node, nullptr);
     case Conditional: {
         const SyntaxNode* second = first ? first->nextSiblingNode() : nullptr;
         const SyntaxNode* third = second ? second->nextSiblingNode() : nullptr;
@@ -222,16 +203,6 @@ const SyntaxNode* Printer::open(const SyntaxNode* node)
         write("(", 1);
         return first;
     }
-    case Typeof:
-    case Return:
-    case New:
-    case Var:
-    case Void:
-        if (first)
-            writeIfFits(keywordPrefix(kind));
-        else if (kind == Void)
-            write("void", 4);
-        return first;
     case If:
     case While:
         if (!first || !first->nextSiblingNode())
@@ -251,19 +222,36 @@ const SyntaxNode* Printer::resume(const SyntaxNode* node, const SyntaxNode* chil
     const SyntaxNode* following = child ? child->nextSiblingNode() : nullptr;
     const bool afterFirst = !child || !child->previousSiblingNode();
 
-    if (isInfix(kind)) {
+    switch (printForm(kind)) {
+    case PrintForm::Infix:
         // child null: a childless operator, printed as its operator alone.
         if (afterFirst) {
             if (fits(kOperatorRoom))
-                writeIfFits(infixText(kind));
+                writeIfFits(printText(kind));
             if (following)
                 return following;
         }
         if (kind == Index)
             writeIfFits("]");
         return nullptr;
+    case PrintForm::Postfix:
+        writeIfFits(printText(kind));
+        return nullptr;
+    case PrintForm::Keyword:
+        if (kind == Typeof)
+            writeIfFits(")");
+        return nullptr;
+    case PrintForm::Own:
+        return resumeOwn(node, child, following, afterFirst);
+    default:
+        return nullptr;
     }
+}
 
+const SyntaxNode* Printer::resumeOwn(const SyntaxNode* node, const SyntaxNode* child, const SyntaxNode* following,
+                                     bool afterFirst)
+{
+    const int kind = node->kind();
     switch (kind) {
     case List:
     case LeftParen:
@@ -280,15 +268,6 @@ const SyntaxNode* Printer::resume(const SyntaxNode* node, const SyntaxNode* chil
         }
         writeIfFits(";");
         return following;
-    case PostIncrement:
-        writeIfFits("++");
-        return nullptr;
-    case PostDecrement:
-        writeIfFits("--");
-        return nullptr;
-    case Typeof:
-        writeIfFits(")");
-        return nullptr;
     case Conditional:
         if (!following)
             return nullptr;

@@ -8,22 +8,47 @@ namespace zeljs::frontend {
 namespace {
 
 // Character classes of the C locale, written out so that bytes from 128 up
-// belong to none of them whatever the signedness of char.
-bool isSpaceByte(unsigned char c)
+// belong to none of them whatever the signedness of char. The scanner's loops
+// read them from one table.
+enum ByteClass : unsigned char {
+    kSpaceByte = 1,
+    kDigitByte = 2,
+    kLetterByte = 4,
+    kHexLetterByte = 8,
+    kNameSymbolByte = 16, // $ and _
+};
+
+struct ByteClasses {
+    unsigned char of[256];
+};
+
+constexpr ByteClasses makeByteClasses()
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    ByteClasses classes{};
+    for (const char* space = " \t\n\v\f\r"; *space; ++space)
+        classes.of[static_cast<unsigned char>(*space)] = kSpaceByte;
+    for (int c = '0'; c <= '9'; ++c)
+        classes.of[c] = kDigitByte;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes.of[c] = kLetterByte | (c <= 'F' ? kHexLetterByte : 0);
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes.of[c] = kLetterByte | (c <= 'f' ? kHexLetterByte : 0);
+    classes.of[static_cast<unsigned char>('$')] = kNameSymbolByte;
+    classes.of[static_cast<unsigned char>('_')] = kNameSymbolByte;
+    return classes;
 }
 
-bool isDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr ByteClasses kByteClasses = makeByteClasses();
 
-bool isLetterByte(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool hasClass(unsigned char c, unsigned classes) { return (kByteClasses.of[c] & classes) != 0; }
 
-bool isHexDigitByte(unsigned char c)
-{
-    return isDigitByte(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool isSpaceByte(unsigned char c) { return hasClass(c, kSpaceByte); }
 
-bool isNameByte(unsigned char c) { return isLetterByte(c) || isDigitByte(c) || c == '$' || c == '_'; }
+bool isDigitByte(unsigned char c) { return hasClass(c, kDigitByte); }
+
+bool isHexDigitByte(unsigned char c) { return hasClass(c, kDigitByte | kHexLetterByte); }
+
+bool isNameByte(unsigned char c) { return hasClass(c, kDigitByte | kLetterByte | kNameSymbolByte); }
 
 unsigned char byteAt(const char* p) { return static_cast<unsigned char>(*p); }
 
@@ -33,32 +58,61 @@ struct Keyword {
     TokenCode code;
 };
 
+// Grouped by first letter, which is how keywordCode finds its candidates.
 constexpr Keyword kKeywords[] = {
+    {"break", 5, Break},
+    {"continue", 8, Continue},
+    {"else", 4, Else},
+    {"for", 3, For},
+    {"false", 5, False},
+    {"function", 8, Function},
     {"if", 2, If},
     {"in", 2, In},
-    {"var", 3, Var},
-    {"for", 3, For},
     {"new", 3, New},
-    {"else", 4, Else},
-    {"with", 4, With},
     {"null", 4, Null},
-    {"true", 4, True},
-    {"void", 4, Void},
-    {"this", 4, This},
-    {"break", 5, Break},
-    {"while", 5, While},
-    {"false", 5, False},
     {"return", 6, Return},
+    {"true", 4, True},
+    {"this", 4, This},
     {"typeof", 6, Typeof},
-    {"continue", 8, Continue},
-    {"function", 8, Function},
+    {"var", 3, Var},
+    {"void", 4, Void},
+    {"with", 4, With},
+    {"while", 5, While},
 };
+constexpr std::size_t kKeywordCount = sizeof kKeywords / sizeof kKeywords[0];
+
+// For each lowercase letter, where its keywords start in kKeywords and how many
+// there are.
+struct KeywordRange {
+    unsigned char first;
+    unsigned char count;
+};
+struct KeywordIndex {
+    KeywordRange byLetter[26];
+};
+
+constexpr KeywordIndex makeKeywordIndex()
+{
+    KeywordIndex index{};
+    for (std::size_t position = kKeywordCount; position-- > 0;) {
+        KeywordRange& range = index.byLetter[kKeywords[position].text[0] - 'a'];
+        range.first = static_cast<unsigned char>(position);
+        ++range.count;
+    }
+    return index;
+}
+
+constexpr KeywordIndex kKeywordIndex = makeKeywordIndex();
 
 // The keyword spelled by exactly these bytes (case-sensitive), or Identifier.
 TokenCode keywordCode(const char* start, std::size_t length)
 {
-    for (const Keyword& keyword : kKeywords) {
-        if (keyword.length == length && std::memcmp(keyword.text, start, length) == 0)
+    if (length < 2 || length > 8 || start[0] < 'a' || start[0] > 'z')
+        return Identifier;
+    const KeywordRange range = kKeywordIndex.byLetter[start[0] - 'a'];
+    for (std::size_t position = range.first; position < range.first + range.count; ++position) {
+        const Keyword& keyword = kKeywords[position];
+        if (keyword.length == length && std::memcmp(keyword.text + 1, start + 1, length - 1) == 0)
             return keyword.code;
     }
     return Identifier;

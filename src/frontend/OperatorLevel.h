@@ -1,4 +1,4 @@
-// The operator-level table: how tightly each node kind binds its operands.
+// The operator-level table: how tightly each node kind binds its operands, and how many it takes.
 #pragma once
 
 #include "frontend/TokenCode.h"
@@ -12,90 +12,59 @@ constexpr int kLeafLevel = -1;
 constexpr int kAssignmentLevel = 13;
 constexpr int kNoOperatorLevel = 100;
 
-constexpr bool isAssignmentOperator(int kind)
+// The result column of TokenCodeList.h: the shared function that computes an
+// operator's value from its operands, Logical for && and ||, or None.
+enum class OperatorResult : int8_t { None, Arithmetic, Bitwise, Logical, Comparison, Unary };
+
+namespace detail {
+
+// The level, operands and result columns, indexed by code: the parser and the
+// evaluator's fast paths ask for them on every node.
+// Four bytes, so that a row is found with a shift.
+struct alignas(4) OperatorTraits {
+    int8_t level;
+    int8_t operands;
+    OperatorResult result;
+};
+
+constexpr int kLargestCode = kCodes[sizeof kCodes / sizeof kCodes[0] - 1];
+
+struct OperatorTraitTable {
+    OperatorTraits byCode[kLargestCode + 1];
+};
+
+constexpr OperatorTraitTable makeOperatorTraits()
 {
-    switch (kind) {
-    case Assign:
-    case PlusAssign:
-    case MinusAssign:
-    case MultiplyAssign:
-    case DivideAssign:
-    case ModuloAssign:
-    case BitAndAssign:
-    case BitOrAssign:
-    case BitXorAssign:
-    case ShiftLeftAssign:
-    case ShiftRightAssign:
-    case UnsignedShiftRightAssign:
-        return true;
-    default:
-        return false;
-    }
+    OperatorTraitTable table{};
+    for (OperatorTraits& traits : table.byCode)
+        traits = {kNoOperatorLevel, 0, OperatorResult::None};
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    table.byCode[code] = {level, operands, OperatorResult::result};
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
+    return table;
 }
 
-constexpr int operatorLevel(int kind)
+inline constexpr OperatorTraitTable kOperatorTraits = makeOperatorTraits();
+
+constexpr OperatorTraits operatorTraits(int kind)
 {
-    switch (kind) {
-    case Identifier:
-    case Null:
-    case False:
-    case True:
-    case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
-        return kLeafLevel;
-    case Member:
-    case Index:
-    case Call:
-        return 0;
-    case PostIncrement:
-    case PostDecrement:
-    case PreIncrement:
-    case PreDecrement:
-    case Negate:
-    case Not:
-    case Typeof:
-    case New:
-    case Void:
-        return 1;
-    case Multiply:
-    case Divide:
-    case Modulo:
-        return 2;
-    case Plus:
-    case Subtract:
-        return 3;
-    case ShiftLeft:
-    case ShiftRight:
-    case UnsignedShiftRight:
-        return 4;
-    case Less:
-    case LessEqual:
-    case Greater:
-    case GreaterEqual:
-        return 5;
-    case Equal:
-    case NotEqual:
-        return 6;
-    case BitAnd:
-        return 7;
-    case BitXor:
-        return 8;
-    case BitOr:
-        return 9;
-    case LogicalAnd:
-        return 10;
-    case LogicalOr:
-        return 11;
-    case Conditional:
-        return 12;
-    default:
-        return isAssignmentOperator(kind) ? kAssignmentLevel : kNoOperatorLevel;
-    }
+    if (kind < 0 || kind > kLargestCode)
+        return {kNoOperatorLevel, 0, OperatorResult::None};
+    return kOperatorTraits.byCode[kind];
 }
+
+} // namespace detail
+
+constexpr int operatorLevel(int kind) { return detail::operatorTraits(kind).level; }
+
+// The children a complete operand of this kind has (0 for a leaf and for a
+// kind that is no operand).
+constexpr int operandCount(int kind) { return detail::operatorTraits(kind).operands; }
+
+constexpr OperatorResult operatorResult(int kind) { return detail::operatorTraits(kind).result; }
+
+constexpr bool isAssignmentOperator(int kind) { return operatorLevel(kind) == kAssignmentLevel; }
 
 // The two-operand operators other than the assignments: levels 2 to 11.
 constexpr bool isBinaryOperator(int kind)
@@ -104,7 +73,40 @@ constexpr bool isBinaryOperator(int kind)
     return level >= 2 && level <= 11;
 }
 
+// The names and the literals.
+constexpr bool isLeaf(int kind) { return operatorLevel(kind) == kLeafLevel; }
+
+namespace detail {
+
+// Operators and leaves agree with their operand counts: every binary
+// operator and assignment takes two operands, a leaf none; every literal is a
+// leaf.
+constexpr bool levelsMatchOperands()
+{
+    for (const int16_t kind : kCodes) {
+        const bool twoOperands = isBinaryOperator(kind) || isAssignmentOperator(kind);
+        if (twoOperands && operandCount(kind) != 2)
+            return false;
+        if (isLeaf(kind) && operandCount(kind) != 0)
+            return false;
+        switch (kind) {
+#include "frontend/LiteralCases.h"
+            if (!isLeaf(kind))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::levelsMatchOperands(), "operand counts or literal rows disagree with the levels");
 static_assert(operatorLevel(BitNot) == kNoOperatorLevel, "BitNot is not an operand-taking operator level");
 static_assert(operatorLevel(UnsignedShiftRightAssign) == kAssignmentLevel, "assignments share one level");
+static_assert(isAssignmentOperator(Assign) && isAssignmentOperator(PlusAssign) && !isAssignmentOperator(PreIncrement),
+              "the twelve assignments, not the increments, have the assignment level");
 
 } // namespace zeljs::frontend

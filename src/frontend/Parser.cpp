@@ -32,17 +32,9 @@ constexpr int kNoToken = 0;
 // same as an empty one.
 constexpr std::size_t kCountLimit = 5;
 
-std::size_t childCount(const SyntaxNode* node)
-{
-    std::size_t n = 0;
-    for (const SyntaxNode* child = node->firstChildNode(); child && n < kCountLimit; child = child->nextSiblingNode())
-        ++n;
-    return n;
-}
+std::size_t childCount(const SyntaxNode* node) { return node->childCountUpTo(kCountLimit); }
 
 bool isKind(const SyntaxNode* node, int kind) { return node && node->kind() == kind; }
-
-bool isLeaf(int kind) { return operatorLevel(kind) == kLeafLevel; }
 
 // The tokens whose text goes into their node.
 bool carriesText(int token) { return token == Identifier || isNumberKind(token) || token == String || token == EscapedString; }
@@ -55,26 +47,8 @@ bool isCompleteOperand(const SyntaxNode* node)
     const int kind = node->kind();
     if (isLeaf(kind))
         return true;
-    const std::size_t n = childCount(node);
-    if (isBinaryOperator(kind) || isAssignmentOperator(kind) || kind == Member || kind == Index || kind == Call)
-        return n == 2;
-    switch (kind) {
-    case Negate:
-    case Not:
-    case BitNot:
-    case Typeof:
-    case Void:
-    case New:
-    case PreIncrement:
-    case PreDecrement:
-    case PostIncrement:
-    case PostDecrement:
-        return n == 1;
-    case Conditional:
-        return n == 3;
-    default:
-        return false;
-    }
+    const int operands = operandCount(kind);
+    return operands > 0 && childCount(node) == static_cast<std::size_t>(operands);
 }
 
 // Whether node may hold an operand of op below it: it binds more loosely, or
@@ -230,21 +204,24 @@ private:
     SyntaxNode*& current() { return m_script->current; }
 
     Action act(TokenCode token);
+    // The parse rules: the values of the parse column of TokenCodeList.h.
+    Action rejectToken(TokenCode token);
+    Action leftBrace(TokenCode token);
     Action operandToken(TokenCode token);
     Action prefixOperator(TokenCode token);
     Action infixOperator(TokenCode token);
     Action increment(TokenCode token);
-    Action leftParen();
-    Action rightParen();
-    Action comma();
-    Action memberAccess();
-    Action rightBracket();
-    Action question();
-    Action colon();
-    Action semicolon();
-    Action rightBrace();
+    Action leftParen(TokenCode token);
+    Action rightParen(TokenCode token);
+    Action comma(TokenCode token);
+    Action memberAccess(TokenCode token);
+    Action rightBracket(TokenCode token);
+    Action question(TokenCode token);
+    Action colon(TokenCode token);
+    Action semicolon(TokenCode token);
+    Action rightBrace(TokenCode token);
     Action statementKeyword(TokenCode token);
-    Action inKeyword();
+    Action inKeyword(TokenCode token);
 
     bool climbToPlace(Operand operand, int next);
     bool findUpdateTarget();
@@ -313,71 +290,28 @@ int Parser::run()
     }
 }
 
+// The parse column of TokenCodeList.h: each code's action when it arrives as a token.
 Parser::Action Parser::act(TokenCode token)
 {
     switch (token) {
-    case Identifier:
-    case Null:
-    case False:
-    case True:
-    case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
-    case EscapedString:
-        return operandToken(token);
-    case Not:
-    case BitNot:
-    case Typeof:
-    case Void:
-    case New:
-        return prefixOperator(token);
-    case PreIncrement:
-    case PreDecrement:
-        return increment(token);
-    case LeftParen:
-        return leftParen();
-    case RightParen:
-        return rightParen();
-    case Comma:
-        return comma();
-    case Member:
-    case LeftBracket:
-        return memberAccess();
-    case RightBracket:
-        return rightBracket();
-    case Question:
-        return question();
-    case Colon:
-        return colon();
-    case Semicolon:
-        return semicolon();
-    case LeftBrace:
-        m_kind = Block;
-        return climbToPlace(Operand::NotExpected, Block) ? Action::Append : Action::Error;
-    case RightBrace:
-        return rightBrace();
-    case Break:
-    case Continue:
-    case For:
-    case If:
-    case While:
-    case With:
-    case Function:
-    case Else:
-    case Return:
-    case Var:
-        return statementKeyword(token);
-    case In:
-        return inKeyword();
-    default:
-        if (token == Negate || isBinaryOperator(token) || isAssignmentOperator(token))
-            return infixOperator(token);
-        // BadCharacter, a stray quote at the end of the text.
-        return Action::Error;
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    case enumerator:                                                                     \
+        return parse(token);
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
     }
+    return Action::Error;
+}
+
+// The codes the lexer never produces and the tokens that start nothing
+// (BadCharacter, a stray quote at the end of the text).
+Parser::Action Parser::rejectToken(TokenCode) { return Action::Error; }
+
+// block -> "{" statements "}"
+Parser::Action Parser::leftBrace(TokenCode)
+{
+    m_kind = Block;
+    return climbToPlace(Operand::NotExpected, Block) ? Action::Append : Action::Error;
 }
 
 // operand -> name | literal | this | null | true | false
@@ -468,7 +402,7 @@ Parser::Action Parser::increment(TokenCode token)
 
 // call -> callee "(" arguments ")";  params -> function name "(" names ")";
 // group -> "(" expression ")"
-Parser::Action Parser::leftParen()
+Parser::Action Parser::leftParen(TokenCode)
 {
     SyntaxNode* node = current();
     const int kind = node->kind();
@@ -497,7 +431,7 @@ Parser::Action Parser::leftParen()
 // call -> callee "(" arguments ")";  group -> "(" expression ")"
 // Closes a call (the call stays current, so that .member or another operator
 // can follow), or dissolves a paren: its children move, in order, into its parent.
-Parser::Action Parser::rightParen()
+Parser::Action Parser::rightParen(TokenCode)
 {
     SyntaxNode* node = current();
     if (node->kind() == Call)
@@ -546,9 +480,7 @@ Parser::Action Parser::rightParen()
         child->detach();
         child->appendTo(parent);
     }
-    // An arena paren stays in the host's memory, unreferenced.
-    if (m_script->arena == 0)
-        delete paren;
+    discardNode(m_script, paren);
     current() = parent;
 
     const int parentKind = parent->kind();
@@ -564,7 +496,7 @@ Parser::Action Parser::rightParen()
 // list -> item "," item ...  A List node holds the items after the first comma;
 // in a var statement, a call's arguments or a for or function header the first
 // item moves into the List too.
-Parser::Action Parser::comma()
+Parser::Action Parser::comma(TokenCode)
 {
     if (m_script->lastToken == Comma)
         return Action::Error;
@@ -606,7 +538,7 @@ Parser::Action Parser::comma()
 
 // member -> object "." name;  index -> object "[" expression "]"
 // The object is the whole member chain that ends at current.
-Parser::Action Parser::memberAccess()
+Parser::Action Parser::memberAccess(TokenCode)
 {
     SyntaxNode* node = current();
     const int kind = node->kind();
@@ -630,7 +562,7 @@ Parser::Action Parser::memberAccess()
 }
 
 // index -> object "[" expression "]": the bracket becomes the Index.
-Parser::Action Parser::rightBracket()
+Parser::Action Parser::rightBracket(TokenCode)
 {
     SyntaxNode* node = current();
     while (node && node->kind() != LeftBracket)
@@ -645,7 +577,7 @@ Parser::Action Parser::rightBracket()
 // conditional -> test "?" expression ":" expression
 // The test is everything below the nearest node that takes a conditional, so
 // a ? b : c ? d : e groups as (a ? b : c) ? d : e.
-Parser::Action Parser::question()
+Parser::Action Parser::question(TokenCode)
 {
     m_kind = Conditional;
     SyntaxNode* node = current();
@@ -662,7 +594,7 @@ Parser::Action Parser::question()
 }
 
 // conditional -> test "?" expression ":" expression
-Parser::Action Parser::colon()
+Parser::Action Parser::colon(TokenCode)
 {
     if (!climbToPlace(Operand::Expected, Colon) || current()->kind() != Conditional)
         return Action::Error;
@@ -671,7 +603,7 @@ Parser::Action Parser::colon()
 
 // A semicolon ends the statement, or stands for an omitted part of a for
 // header, or for the empty body of an if or while.
-Parser::Action Parser::semicolon()
+Parser::Action Parser::semicolon(TokenCode)
 {
     SyntaxNode* node = current();
     if (node->kind() == LeftParen && isKind(node->parentNode(), For)) {
@@ -703,7 +635,7 @@ Parser::Action Parser::semicolon()
 }
 
 // block -> "{" statements "}": the statement owning the block may go on (else).
-Parser::Action Parser::rightBrace()
+Parser::Action Parser::rightBrace(TokenCode)
 {
     SyntaxNode* node = current();
     while (node && node->kind() != Block)
@@ -738,7 +670,7 @@ Parser::Action Parser::statementKeyword(TokenCode token)
 }
 
 // forin -> for "(" (name | var name | member) in expression ")" statement
-Parser::Action Parser::inKeyword()
+Parser::Action Parser::inKeyword(TokenCode)
 {
     SyntaxNode* node = current();
     while (node && (node->kind() == Identifier || node->kind() == Index || node->kind() == Member || node->kind() == Var))
@@ -837,19 +769,9 @@ int Parser::failQuietly()
     return kSyntaxErrorCode;
 }
 
-} // namespace
-
-int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
+// A node in one block from callback 5.
+SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, std::size_t length)
 {
-    Parser parser(script, cursor, end, moreInput);
-    return parser.run();
-}
-
-SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
-{
-    if (script->arena == 0)
-        return SyntaxNode::create(kind, text, length);
-
     JS_AllocNodeCallback allocate = engine().callbacks.allocNode;
     if (!allocate)
         return nullptr;
@@ -872,6 +794,31 @@ SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::si
             kind = String;
     }
     return SyntaxNode::createInPlace(block, kind, storedText);
+}
+
+} // namespace
+
+int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
+{
+    if (script->arena == 0 && *cursor < end)
+        script->nodes.expectSource(static_cast<std::size_t>(end - *cursor));
+    Parser parser(script, cursor, end, moreInput);
+    return parser.run();
+}
+
+SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
+{
+    if (script->arena == 0)
+        return script->nodes.makeNode(kind, text, length);
+    return makeArenaNode(script, kind, text, length);
+}
+
+void discardNode(CompiledScript* script, SyntaxNode* node)
+{
+    // An arena node stays in the host's memory, unreferenced, until the host
+    // discards its arena.
+    if (script->arena == 0)
+        script->nodes.giveBack(node);
 }
 
 SyntaxNode* appendStatementNode(CompiledScript* script, int kind)

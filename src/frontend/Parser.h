@@ -28,12 +28,18 @@ namespace zeljs::frontend {
 // error, while the end of a piece carries the expectation over to the next call.
 [[nodiscard]] int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput);
 
-// A node for the script: on the heap (a copy of the text) when the script has no
-// arena, otherwise in one block from callback 5 of exactly the node record's size,
-// plus length + 1 for a non-empty text stored right behind the node. A null text
+// A node for the script: in the script's node storage (with a copy of the
+// text) when the script has no arena, otherwise in one block from callback 5
+// of exactly the node record's size, plus length + 1 for a non-empty text
+// stored right behind the node. A null text
 // gives a node without text; a non-null one of length 0 an empty text. Null when
 // memory runs out or callback 5 is absent or answers null.
 [[nodiscard]] SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length);
+
+// Gives back a node makeNode made for the script that is in no tree and has
+// no children (its record may serve the next node); the node must not be used
+// afterwards.
+void discardNode(CompiledScript* script, SyntaxNode* node);
 
 // Makes a text-free node of that kind, appends it to the script's current node
 // (the Root when there is none) and makes it current. Used to open the body Block

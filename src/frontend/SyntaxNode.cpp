@@ -52,34 +52,13 @@ void TreeNode::detach()
     m_parent = nullptr;
 }
 
-SyntaxNode::SyntaxNode(int kind, char* text)
-    : m_kind(static_cast<int16_t>(kind == EscapedString ? String : kind))
-    , m_text(text)
-{
-    if (kind == EscapedString && m_text)
-        unescapeText(m_text);
-}
-
 SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
 {
     // The node and its text share one block (the text right behind the node,
-    // as in the host arena), so loading costs one allocation per node and
-    // deleting the node frees both.
-    constexpr std::size_t nodeSize = sizeof(SyntaxNode);
-    const std::size_t textSize = text ? length + 1 : 0;
-    if (textSize > SIZE_MAX - nodeSize)
-        return nullptr;
-    void* block = util::allocateBytes(nodeSize + textSize);
-    if (!block)
-        return nullptr;
-    char* storedText = nullptr;
-    if (text) {
-        storedText = static_cast<char*>(block) + nodeSize;
-        if (length)
-            std::memcpy(storedText, text, length);
-        storedText[length] = '\0';
-    }
-    return new (block) SyntaxNode(kind, storedText);
+    // as in the host arena), so deleting the node frees both.
+    const std::size_t size = blockSize(text, length);
+    void* block = size ? util::allocateBytes(size) : nullptr;
+    return block ? createInBlock(block, kind, text, length) : nullptr;
 }
 
 SyntaxNode* SyntaxNode::createInPlace(void* place, int kind, char* storedText)

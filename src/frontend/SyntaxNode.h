@@ -6,8 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zeljs::frontend {
+
+// Rewrites a NUL-terminated text in place: backslash pairs become the byte they
+// stand for (n r t b f give their control bytes, any other byte itself); a
+// trailing lone backslash is dropped.
+void unescapeText(char* text);
 
 // A node of a tree. It sits in its parent's children list through its own link.
 // Deleting a heap node deletes its whole subtree, without recursion.
@@ -22,6 +28,15 @@ public:
     TreeNode* nextSibling() const { return static_cast<TreeNode*>(nextElement()); }
     TreeNode* previousSibling() const { return static_cast<TreeNode*>(previousElement()); }
     std::size_t childCount() const { return m_children.count(); }
+    // The number of children, counting no further than limit.
+    std::size_t childCountUpTo(std::size_t limit) const
+    {
+        std::size_t n = 0;
+        for (const util::ListLink* link = m_children.first(); link && link != &m_children && n < limit;
+             link = link->nextLink())
+            ++n;
+        return n;
+    }
     bool hasChildren() const { return !m_children.isEmpty(); }
 
     // Precondition for the three insertions: this node is detached.
@@ -38,8 +53,9 @@ private:
 // A node labelled with its TokenCode. The text is the name of an identifier, a
 // number literal as written, or a string's content after escape processing; other
 // nodes have none. The text lives right behind the node in the node's own block:
-// a heap block the node frees with itself, or a host arena block that belongs,
-// with its node, to the host.
+// a heap block the node frees with itself, a block in a script's node storage
+// that goes with the storage, or a host arena block that belongs, with its
+// node, to the host.
 class SyntaxNode : public TreeNode {
 public:
     // A heap node; with a text, it keeps a copy of exactly length bytes. Null when
@@ -51,6 +67,28 @@ public:
     static SyntaxNode* createInPlace(void* place, int kind, char* storedText);
     // The block holds the text too: it is freed by the size it has, not by the class's.
     static void operator delete(void* block) noexcept { util::freeBytes(block); }
+
+    // The bytes a node block takes with a copy of that text right behind the
+    // record (none for a null text); 0 when the size does not fit.
+    static std::size_t blockSize(const char* text, std::size_t length)
+    {
+        if (!text)
+            return sizeof(SyntaxNode);
+        return length < SIZE_MAX - sizeof(SyntaxNode) ? sizeof(SyntaxNode) + length + 1 : 0;
+    }
+    // A node in a block of blockSize(text, length) bytes, the text copied behind
+    // the record; the same EscapedString rule applies.
+    static SyntaxNode* createInBlock(void* block, int kind, const char* text, std::size_t length)
+    {
+        char* storedText = nullptr;
+        if (text) {
+            storedText = static_cast<char*>(block) + sizeof(SyntaxNode);
+            if (length)
+                std::memcpy(storedText, text, length);
+            storedText[length] = '\0';
+        }
+        return new (block) SyntaxNode(kind, storedText);
+    }
 
     TokenCode kind() const { return static_cast<TokenCode>(m_kind); }
     void setKind(int kind)
@@ -75,7 +113,13 @@ public:
     SyntaxNode* previousSiblingNode() const { return static_cast<SyntaxNode*>(previousSibling()); }
 
 private:
-    SyntaxNode(int kind, char* text);
+    SyntaxNode(int kind, char* text)
+        : m_kind(static_cast<int16_t>(kind == EscapedString ? String : kind))
+        , m_text(text)
+    {
+        if (kind == EscapedString && m_text)
+            unescapeText(m_text);
+    }
 
     int16_t m_kind;
     mutable uint16_t m_evaluationHint = 0;
@@ -87,9 +131,5 @@ private:
 static_assert(sizeof(SyntaxNode) == 36, "the 32-bit node record is 36 bytes");
 #endif
 
-// Rewrites a NUL-terminated text in place: backslash pairs become the byte they
-// stand for (n r t b f give their control bytes, any other byte itself); a
-// trailing lone backslash is dropped.
-void unescapeText(char* text);
 
 } // namespace zeljs::frontend

@@ -1,106 +1,59 @@
 // The one numeric code space of tokens, parser statuses and syntax-node kinds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zeljs::frontend {
 
 // Codes are part of the engine's interface: assignment-operator codes (322 for
 // "=") double as the operator argument of property writes, and 1111, 700 and
-// 1000 are also the results of JS_LoadScript. No code is 510.
+// 1000 are also the results of JS_LoadScript. The rows of TokenCodeList.h give
+// every code and what each part of the engine does with it.
 enum TokenCode : int16_t {
-    DoubleQuote = 34, // a '"' that is the last byte of the input
-    SingleQuote = 39, // a "'" that is the last byte of the input
-    LeftParen = 40,
-    RightParen = 41,
-    Comma = 44,
-    List = 44,
-    Member = 46,
-    Colon = 58,
-    Semicolon = 59,
-    Question = 63,
-    LeftBracket = 91,
-    RightBracket = 93,
-    LeftBrace = 123,
-    RightBrace = 125,
-    BitNot = 126,
-    PostIncrement = 291,
-    Subtract = 293,
-    PostDecrement = 294,
-    Index = 299,
-    Plus = 300,
-    PreIncrement = 301,
-    PlusAssign = 302,
-    Negate = 303,
-    PreDecrement = 304,
-    MinusAssign = 305,
-    Divide = 306,
-    DivideAssign = 307,
-    Multiply = 308,
-    MultiplyAssign = 309,
-    Modulo = 310,
-    ModuloAssign = 311,
-    BitAnd = 312,
-    LogicalAnd = 313,
-    BitAndAssign = 314,
-    BitOr = 315,
-    LogicalOr = 316,
-    BitOrAssign = 317,
-    BitXor = 318,
-    BitXorAssign = 319,
-    Not = 320,
-    NotEqual = 321,
-    Assign = 322,
-    Equal = 323,
-    Less = 324,
-    LessEqual = 325,
-    ShiftLeft = 326,
-    ShiftLeftAssign = 327,
-    Greater = 328,
-    GreaterEqual = 329,
-    ShiftRight = 330,
-    ShiftRightAssign = 331,
-    UnsignedShiftRight = 332,
-    UnsignedShiftRightAssign = 333,
-    Conditional = 340,
-    Typeof = 400,
-    New = 401,
-    Void = 402,
-    Break = 500,
-    Continue = 501,
-    For = 502,
-    In = 503,
-    Function = 504,
-    If = 505,
-    Else = 506,
-    Return = 507,
-    Var = 508,
-    While = 509,
-    With = 511,
-    ForIn = 512,
-    Skipped = 600,
-    Call = 650,
-    Block = 651,
-    Empty = 652,
-    NativeBody = 666,
-    NeedMoreInput = 700,
-    Identifier = 800,
-    Root = 888,
-    Null = 900,
-    False = 901,
-    True = 902,
-    This = 903,
-    DecimalNumber = 950,
-    OctalNumber = 951,
-    HexNumber = 952,
-    FloatNumber = 953,
-    String = 960,
-    EscapedString = 961,
-    BadCharacter = 1000,
-    Complete = 1111,
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) enumerator = code,
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
+    // The token "," makes the List node that holds the items after the first comma.
+    Comma = List,
 };
+
+namespace detail {
+
+constexpr int16_t kCodes[] = {
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) code,
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
+};
+
+constexpr bool codesAscend()
+{
+    for (std::size_t at = 1; at < sizeof kCodes / sizeof kCodes[0]; ++at) {
+        if (kCodes[at - 1] >= kCodes[at])
+            return false;
+    }
+    return true;
+}
+
+constexpr bool hasCode(int code)
+{
+    for (const int16_t row : kCodes) {
+        if (row == code)
+            return true;
+    }
+    return false;
+}
+
+} // namespace detail
+
+// Ascending rows cannot repeat a code, so each code names one row.
+static_assert(detail::codesAscend(), "the rows of TokenCodeList.h run by ascending code");
+// 510 is not a code, and no token, status or node kind may take it.
+static_assert(!detail::hasCode(510), "no code is 510");
 
 // The four number-literal kinds are contiguous.
 constexpr bool isNumberKind(int kind) { return kind >= DecimalNumber && kind <= FloatNumber; }
+static_assert(OctalNumber == DecimalNumber + 1 && HexNumber == DecimalNumber + 2 && FloatNumber == DecimalNumber + 3,
+              "the number kinds are contiguous");
 
 } // namespace zeljs::frontend

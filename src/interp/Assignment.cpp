@@ -52,7 +52,7 @@ int store(Evaluator& evaluator, const SyntaxNode* target)
     if (target->kind() == frontend::Identifier) {
         if (!target->text())
             return evaluator.failHere();
-        stored = assignName(target->text(), value, code, frame, evaluator.context());
+        stored = assignIdentifier(target, value, code, frame, evaluator.context());
     } else {
         ScriptValue* holder = frame.operandA();
         if (!holder)
@@ -68,7 +68,9 @@ int store(Evaluator& evaluator, const SyntaxNode* target)
             const char* text = targetName(name, buffer);
             if (!text)
                 return evaluator.failHere();
-            stored = object->putProperty(text, value, code, create);
+            const int nameId =
+                name->kind() == frontend::Identifier ? identifierNameId(name) : ObjectValue::kNameIdUnknown;
+            stored = object->putNamedProperty(text, nameId, value, code, create);
         } else {
             ScriptValue* key = frame.operandB();
             if (!key)

@@ -156,6 +156,35 @@ int finishCall(Evaluator& evaluator)
     return evaluator.ascend(undefinedValue());
 }
 
+// The work of the native body's handler for a native call: the dispatcher's
+// answer to the call's callee, receiver and arguments in the current global object.
+ScriptValue* dispatchNative(FunctionObject* callee, const EvalFrame& frame, ExecutionContext& context,
+                            frontend::CompiledScript*& script)
+{
+    values::NativeCall call;
+    call.callee = callee;
+    call.thisObject = frame.thisObject();
+    call.arguments = frame.arguments();
+    call.globalObject = context.globalObject();
+    ScriptValue* result = values::NativeDispatcher::dispatch(call);
+    script = call.script;
+    return result;
+}
+
+// Fast path: a native other than eval (the only one that hands back code to
+// run) needs nothing from its body's frame that the call's frame does not
+// hold, so the body is carried out here, its push charged, and the call
+// finishes as after that frame's ascent.
+int runNativeInPlace(Evaluator& evaluator, FunctionObject* function)
+{
+    evaluator.chargePushInPlace();
+    // Only eval hands back code, so script stays null here.
+    frontend::CompiledScript* script = nullptr;
+    HeldValue result(dispatchNative(function, evaluator.frame(), evaluator.context(), script));
+    const int code = evaluator.ascendInPlace(engine().nativeBody, result.get());
+    return code == kKeepRunning ? finishCall(evaluator) : code;
+}
+
 // The argument list completed: choose the receiver, build the object under
 // construction, switch to the function's home and run its body. Everything
 // that can fail is made before the frame changes.
@@ -183,16 +212,14 @@ int enterFunction(Evaluator& evaluator)
         if (!constructed)
             return evaluator.failHere();
     }
-    // eval runs in its caller's locals, which this frame inherited. Fast path:
-    // no other native reads its locals, so none are made for it.
+    // eval runs in its caller's locals, which this frame inherited; inside a
+    // call they are made now if the call has none yet, so that what the code
+    // declares stays the caller's. Any other call starts without locals: its
+    // first declaration makes them (declareLocal).
     const bool keepsLocals = id == kEvalId;
-    ObjectValue* locals = nullptr;
-    if (!keepsLocals && id == 0) {
-        locals = new (std::nothrow) ObjectValue;
-        if (!locals) {
-            values::discardIfUnowned(constructed);
-            return evaluator.failHere();
-        }
+    if (keepsLocals && !frame.locals() && declaresLocals(frame) && !makeCallLocals(frame)) {
+        values::discardIfUnowned(constructed);
+        return evaluator.failHere();
     }
 
     // A bare name inside a with statement is called on the with object.
@@ -212,7 +239,7 @@ int enterFunction(Evaluator& evaluator)
     frame.setArguments(arguments);
     frame.setPendingArguments(nullptr);
     if (!keepsLocals)
-        frame.setLocals(locals);
+        frame.setLocals(nullptr);
     frame.clearOperands();
     if (function->homeObject())
         home = function->homeObject();
@@ -222,7 +249,74 @@ int enterFunction(Evaluator& evaluator)
     SyntaxNode* body = function->body();
     if (!body)
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
+    if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
+        return runNativeInPlace(evaluator, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
+}
+
+// Whether the argument list evaluates an argument in place: a name, a
+// number or a string, which the leaf fast path would evaluate without a frame.
+bool isLeafArgument(const SyntaxNode* argument)
+{
+    const int kind = argument->kind();
+    return (kind == frontend::Identifier && argument->text()) || frontend::isNumberKind(kind) ||
+           kind == frontend::String;
+}
+
+// The argument list's frame, taken once its arguments cannot all be
+// evaluated in place: its push was already charged, and the arguments before
+// the current one are already in the call's pending list.
+int takeListFrame(Evaluator& evaluator, const SyntaxNode* list) { return evaluator.takeChargedFrame(list); }
+
+// The callee is known: the argument list's turn. Fast path: arguments that are
+// names and literals are evaluated here, each push charged as the list's frame
+// and each leaf's would be, and appended to the call's pending list as that
+// frame's handler would; the function is then entered as after the list's
+// ascent. At the first argument that needs more (a frame of its own, a push
+// that would suspend the run, a value that cannot be made or stored) the list
+// takes its frame, holding what its handler would hold, and the frame machine
+// goes on from there. write and writeln convert their arguments, which needs
+// the list's frame.
+int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
+{
+    EvalFrame& call = evaluator.frame();
+    FunctionObject* target = functionOf(call.operandC());
+    const int32_t id = target ? nativeIdOf(target) : 0;
+    if (id == kWriteId || id == kWritelnId || !evaluator.nextPushInPlace() || engine().framePoolCount < 1)
+        return evaluator.descend(list, 0);
+    ExecutionContext& context = evaluator.context();
+    evaluator.chargePushInPlace();
+    for (const SyntaxNode* argument = list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
+        if (!isLeafArgument(argument) || !evaluator.nextPushInPlace()) {
+            const int code = takeListFrame(evaluator, list);
+            return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
+        }
+        ScriptValue* value = nullptr;
+        if (argument->kind() == frontend::Identifier) {
+            value = lookupIdentifier(argument, call, context);
+        } else if (!literalValue(argument, call, context, value)) {
+            // The literal fails on its own frame above the list's.
+            int code = takeListFrame(evaluator, list);
+            if (code == kKeepRunning) {
+                FrameFields fields = evaluator.inheritedFields();
+                code = evaluator.descendWith(argument, fields);
+            }
+            return code == kKeepRunning ? evaluator.failHere() : code;
+        }
+        HeldValue held(value);
+        evaluator.chargePushInPlace();
+        context.setGlobalObject(call.homeObject());
+        if (!appendArgument(call, argument, value)) {
+            // The list fails holding the argument's value, as its handler does.
+            const int code = takeListFrame(evaluator, list);
+            if (code != kKeepRunning)
+                return code;
+            evaluator.frame().setOperandA(value);
+            return evaluator.failHere();
+        }
+    }
+    const int code = evaluator.ascendInPlace(list, nullptr);
+    return code == kKeepRunning ? enterFunction(evaluator) : code;
 }
 
 // A member callee completed in reference mode: operandA holds its object, and
@@ -268,7 +362,7 @@ int calleeCompleted(Evaluator& evaluator)
     frame.setOperandC(member);
     if (!argumentList)
         return evaluator.failHere();
-    return evaluator.descend(argumentList, 0);
+    return collectArguments(evaluator, argumentList);
 }
 
 // An object argument of write or writeln whose toString is a script function:
@@ -288,13 +382,9 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
     if (!body)
         return kKeepRunning;
     handled = true;
-    ObjectValue* locals = new (std::nothrow) ObjectValue;
-    if (!locals)
-        return evaluator.failHere();
     frame.setOperandC(method.get());
     frame.setSavedArgument(argument);
-    HeldValue heldLocals(locals);
-    const int code = evaluator.descendWith(body, bodyFields(function, value, locals, nullptr));
+    const int code = evaluator.descendWith(body, bodyFields(function, value, nullptr, nullptr));
     // The method runs against its own window; this frame keeps the caller's,
     // which comes back when the method's body is popped.
     EvalFrame& top = evaluator.frame();
@@ -327,7 +417,7 @@ int evaluateCall(Evaluator& evaluator)
         frame.setOperandC(lookupIdentifier(callee, frame, evaluator.context()));
         if (!argumentList)
             return evaluator.failHere();
-        return evaluator.descend(argumentList, 0);
+        return collectArguments(evaluator, argumentList);
     }
     const SyntaxNode* finished = evaluator.finishedChild();
     if (finished == callee)
@@ -381,17 +471,12 @@ int evaluateNew(Evaluator& evaluator)
     SyntaxNode* body = function->body();
     if (!body)
         return evaluator.ascend(constructed);
-    ObjectValue* locals = new (std::nothrow) ObjectValue;
-    if (!locals) {
-        values::discardIfUnowned(constructed);
-        return evaluator.failHere();
-    }
     frame.setOperandC(function);
     frame.setThisObject(constructed);
-    frame.setLocals(locals);
+    frame.setLocals(nullptr);
     if (function->homeObject())
         enterHome(evaluator, frame, function->homeObject());
-    return evaluator.descendWith(body, bodyFields(function, constructed, locals, nullptr));
+    return evaluator.descendWith(body, bodyFields(function, constructed, nullptr, nullptr));
 }
 
 // The body of a native function: the dispatcher carries the call out. Code it
@@ -403,13 +488,8 @@ int evaluateNativeBody(Evaluator& evaluator)
     if (!evaluator.isFresh())
         return evaluator.ascend(frame.operandA());
 
-    values::NativeCall call;
-    call.callee = frame.callee();
-    call.thisObject = frame.thisObject();
-    call.arguments = frame.arguments();
-    call.globalObject = evaluator.context().globalObject();
-    HeldValue result(values::NativeDispatcher::dispatch(call));
-    frontend::CompiledScript* script = call.script;
+    frontend::CompiledScript* script = nullptr;
+    HeldValue result(dispatchNative(frame.callee(), frame, evaluator.context(), script));
     if (!script)
         return evaluator.ascend(result.get());
 

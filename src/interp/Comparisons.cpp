@@ -4,6 +4,7 @@
 #include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/BinaryOperands.h"
 #include "values/BooleanValue.h"
 
 namespace zeljs::interp {
@@ -73,25 +74,11 @@ bool comparisonHolds(int kind, ScriptValue* left, ScriptValue* right)
 // left operand's compare decides, with a number moved to the left.
 int evaluateComparison(Evaluator& evaluator)
 {
+    const int code = descendIntoOperands(evaluator);
+    if (code != kOperandsIn)
+        return code;
     EvalFrame& frame = evaluator.frame();
-    const frontend::SyntaxNode* node = evaluator.node();
-    const frontend::SyntaxNode* left = node->firstChildNode();
-    if (evaluator.isFresh()) {
-        if (!left)
-            return evaluator.failHere();
-        return evaluator.descend(left);
-    }
-    if (evaluator.finishedChild() == left) {
-        const frontend::SyntaxNode* right = left->nextSiblingNode();
-        if (!right)
-            return evaluator.failHere();
-        return evaluator.descend(right);
-    }
-    ScriptValue* leftValue = frame.operandA();
-    ScriptValue* rightValue = frame.operandB();
-    if (!leftValue || !rightValue)
-        return evaluator.failHere();
-    const bool truth = comparisonHolds(node->kind(), leftValue, rightValue);
+    const bool truth = comparisonHolds(evaluator.node()->kind(), frame.operandA(), frame.operandB());
     return evaluator.ascend(truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse);
 }
 

@@ -103,4 +103,14 @@ void EvalFrame::releaseScopesAndScript()
     setOwnedScript(nullptr);
 }
 
+void deletePooledFrames()
+{
+    Engine& state = engine();
+    while (EvalFrame* frame = state.framePool) {
+        state.framePool = frame->m_nextSpare;
+        delete frame;
+    }
+    state.framePoolCount = 0;
+}
+
 } // namespace zeljs::interp

@@ -3,6 +3,7 @@
 
 #include "api/Engine.h"
 #include "util/ListLink.h"
+#include "util/Memory.h"
 #include "values/ScriptValue.h"
 
 #include <cstdint>
@@ -33,8 +34,8 @@ struct FrameFields {
 };
 
 // A frame: everything the evaluator knows about one node whose evaluation is
-// under way. A frame is always in exactly one list: a context's frame stack, or
-// the frame pool. Handlers keep per-node state only in these fields, which is
+// under way. A frame is always in one place: a context's frame stack, or the
+// frame pool. Handlers keep per-node state only in these fields, which is
 // what lets a run stop after any push and continue later.
 //
 // Counted fields (pendingArguments, the three operands, ownedScript) hold one
@@ -192,6 +193,12 @@ private:
     int32_t m_wantReference = 0;
     int32_t m_convertObjectArguments = 0;
     uint8_t m_ownedScopes = 0;
+    // The next spare frame while this one is in the pool.
+    EvalFrame* m_nextSpare = nullptr;
+
+    friend EvalFrame* takeFrame();
+    friend void returnFrame(EvalFrame* frame);
+    friend void deletePooledFrames();
 };
 
 // A frame with every field clear: the pool's most recently returned frame, or
@@ -199,12 +206,11 @@ private:
 [[nodiscard]] inline EvalFrame* takeFrame()
 {
     Engine& state = engine();
-    if (util::ListHead* pool = state.framePool) {
-        if (util::ListLink* spare = pool->first()) {
-            spare->unlink();
-            --state.framePoolCount;
-            return static_cast<EvalFrame*>(spare);
-        }
+    if (EvalFrame* spare = state.framePool) {
+        state.framePool = spare->m_nextSpare;
+        spare->m_nextSpare = nullptr;
+        --state.framePoolCount;
+        return spare;
     }
     return new (std::nothrow) EvalFrame;
 }
@@ -219,12 +225,17 @@ inline void returnFrame(EvalFrame* frame)
     // The pool keeps enough spare frames for any ordinary run; the frames of a
     // runaway recursion beyond that go back to the heap instead of staying
     // with the pool until JS_Destroy.
-    if (state.framePool && state.framePoolCount < kFramePoolLimit) {
-        state.framePool->prepend(frame);
+    if (state.framePoolOpen && state.framePoolCount < kFramePoolLimit &&
+        (state.framePoolCount < kFramePoolAlwaysKept || util::heapBelowHalfLimit())) {
+        frame->m_nextSpare = state.framePool;
+        state.framePool = frame;
         ++state.framePoolCount;
     } else {
         delete frame;
     }
 }
+
+// Deletes every frame in the pool (JS_Destroy).
+void deletePooledFrames();
 
 } // namespace zeljs::interp

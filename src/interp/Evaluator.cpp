@@ -19,107 +19,23 @@ namespace {
 
 using namespace frontend;
 
-// Selects the handler of the current frame's node. A kind no handler accepts
-// (Else reached directly, In, a grouping parenthesis, a missing node) is a
-// run-time error on that node.
+// A kind no handler accepts (Else reached directly, In, a grouping
+// parenthesis) is a run-time error on its node.
+int evaluateUnhandled(Evaluator& evaluator) { return evaluator.failHere(); }
+
+// Selects the handler of the current frame's node: the handler column of
+// TokenCodeList.h. A missing node is a run-time error.
 int dispatch(Evaluator& evaluator)
 {
     const SyntaxNode* node = evaluator.node();
     if (!node)
         return evaluator.fail(nullptr);
     switch (node->kind()) {
-    case Null:
-    case False:
-    case True:
-    case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
-        return evaluateLiteral(evaluator);
-    case Identifier:
-        return evaluateIdentifier(evaluator);
-    case Member:
-    case Index:
-        return evaluateMemberAccess(evaluator);
-    case Not:
-    case BitNot:
-    case Negate:
-    case Typeof:
-    case Void:
-        return evaluateUnary(evaluator);
-    case Plus:
-    case Subtract:
-    case Multiply:
-    case Divide:
-    case Modulo:
-    case ShiftLeft:
-    case ShiftRight:
-    case UnsignedShiftRight:
-        return evaluateArithmetic(evaluator);
-    case BitAnd:
-    case BitOr:
-    case BitXor:
-    case LogicalAnd:
-    case LogicalOr:
-        return evaluateBitwiseOrLogical(evaluator);
-    case Equal:
-    case NotEqual:
-    case Less:
-    case LessEqual:
-    case Greater:
-    case GreaterEqual:
-        return evaluateComparison(evaluator);
-    case Assign:
-    case PlusAssign:
-    case MinusAssign:
-    case DivideAssign:
-    case MultiplyAssign:
-    case ModuloAssign:
-    case BitAndAssign:
-    case BitOrAssign:
-    case BitXorAssign:
-    case ShiftLeftAssign:
-    case ShiftRightAssign:
-    case UnsignedShiftRightAssign:
-    case PreIncrement:
-    case PreDecrement:
-    case PostIncrement:
-    case PostDecrement:
-        return evaluateAssignment(evaluator);
-    case List:
-        return evaluateList(evaluator);
-    case Conditional:
-    case If:
-        return evaluateChoice(evaluator);
-    case Root:
-    case Block:
-        return evaluateSequence(evaluator);
-    case Empty:
-    case Function:
-        return evaluateNothing(evaluator);
-    case Var:
-        return evaluateVar(evaluator);
-    case While:
-        return evaluateWhile(evaluator);
-    case For:
-        return evaluateFor(evaluator);
-    case ForIn:
-        return evaluateForIn(evaluator);
-    case With:
-        return evaluateWith(evaluator);
-    case Break:
-    case Continue:
-        return evaluateBreakOrContinue(evaluator);
-    case Return:
-        return evaluateReturn(evaluator);
-    case Call:
-        return evaluateCall(evaluator);
-    case New:
-        return evaluateNew(evaluator);
-    case NativeBody:
-        return evaluateNativeBody(evaluator);
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    case enumerator:                                                                     \
+        return evaluate##handler(evaluator);
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
     default:
         return evaluator.failHere();
     }
@@ -255,20 +171,6 @@ FrameFields Evaluator::inheritedFields() const
     return fields;
 }
 
-int Evaluator::descend(const SyntaxNode* node) { return descendInherited(node, m_frame->wantReference()); }
-
-int Evaluator::descend(const SyntaxNode* node, int32_t wantReference) { return descendInherited(node, wantReference); }
-
-int Evaluator::descendInherited(const SyntaxNode* node, int32_t wantReference)
-{
-    if (m_fastPaths && node && !nextPushSuspends()) {
-        const int code = evaluateLeafInPlace(node, wantReference);
-        if (code != kNotInPlace)
-            return code;
-    }
-    return pushInherited(node, wantReference);
-}
-
 int Evaluator::pushInherited(const SyntaxNode* node, int32_t wantReference)
 {
     if (!node)
@@ -292,26 +194,20 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
 {
     values::ScriptValue* result = nullptr;
     const SyntaxNode* referenceName = nullptr;
+    int code = kNotInPlace;
     switch (node->kind()) {
     case Identifier:
         if (!node->text())
-            return kNotInPlace;
+            return pushInherited(node, wantReference);
         if (wantReference)
             referenceName = node;
         else
             result = lookupIdentifier(node, *m_frame, m_context);
         break;
-    case Null:
-    case False:
-    case True:
     case This:
-    case DecimalNumber:
-    case OctalNumber:
-    case HexNumber:
-    case FloatNumber:
-    case String:
+#include "frontend/LiteralCases.h"
         if (!literalValue(node, *m_frame, m_context, result)) {
-            const int code = pushInherited(node, wantReference);
+            code = pushInherited(node, wantReference);
             return code == kKeepRunning ? failHere() : code;
         }
         break;
@@ -319,17 +215,17 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case PreDecrement:
     case PostIncrement:
     case PostDecrement:
-        if (wantReference)
-            return kNotInPlace;
-        return evaluateNameStoreInPlace(node);
+        if (!wantReference)
+            code = evaluateNameStoreInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     case Assign:
-        if (wantReference)
-            return kNotInPlace;
-        return evaluateNameStoreInPlace(node);
+        if (!wantReference)
+            code = evaluateNameStoreInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
-            return evaluateOperatorsInPlace(node);
-        return kNotInPlace;
+            code = evaluateOperatorsInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     }
     m_context.setStepBudget(m_context.stepBudget() - 1);
     m_context.setGlobalObject(m_frame->homeObject());
@@ -371,14 +267,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
                 return kNotInPlace;
             value = lookupIdentifier(source, *m_frame, m_context);
             break;
-        case Null:
-        case False:
-        case True:
-        case DecimalNumber:
-        case OctalNumber:
-        case HexNumber:
-        case FloatNumber:
-        case String:
+#include "frontend/LiteralCases.h"
             if (!literalValue(source, *m_frame, m_context, value)) {
                 // The literal fails on its own frame above the assignment's.
                 int code = pushInherited(node, 0);
@@ -397,7 +286,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
     }
     HeldValue held(value);
     m_context.setStepBudget(m_context.stepBudget() - pushes);
-    values::ScriptValue* stored = assignName(target->text(), value, kind, *m_frame, m_context);
+    values::ScriptValue* stored = assignIdentifier(target, value, kind, *m_frame, m_context);
     if (!stored) {
         // The node's frame, as its handler leaves it when the store is refused.
         EvalFrame* frame = takeFrame();
@@ -465,6 +354,27 @@ int Evaluator::ascend(values::ScriptValue* result)
     finished->unlink();
     returnFrame(finished);
     m_frame = below;
+    return kKeepRunning;
+}
+
+int Evaluator::ascendInPlace(const SyntaxNode* child, values::ScriptValue* result)
+{
+    m_context.setGlobalObject(m_frame->homeObject());
+    if (result)
+        m_frame->pushOperand(result);
+    m_finishedChild = child;
+    return kKeepRunning;
+}
+
+int Evaluator::takeChargedFrame(const SyntaxNode* node)
+{
+    EvalFrame* frame = takeFrame();
+    if (!frame)
+        return failHere();
+    frame->beginInherited(*m_frame, node, 0);
+    frame->insertAfter(m_frame);
+    m_frame = frame;
+    m_finishedChild = nullptr;
     return kKeepRunning;
 }
 

@@ -76,8 +76,15 @@ public:
     // wantReference as given, or the current frame's own). A null node ascends
     // with no value. Suspends the run (1234) when the step budget is used up,
     // with the new frame on top, not yet started.
-    [[nodiscard]] int descend(const frontend::SyntaxNode* node);
-    [[nodiscard]] int descend(const frontend::SyntaxNode* node, int32_t wantReference);
+    // Inline: every handler descends, most of them at every step.
+    [[nodiscard]] int descend(const frontend::SyntaxNode* node)
+    {
+        return descendInherited(node, m_frame->wantReference());
+    }
+    [[nodiscard]] int descend(const frontend::SyntaxNode* node, int32_t wantReference)
+    {
+        return descendInherited(node, wantReference);
+    }
     [[nodiscard]] int descendWith(const frontend::SyntaxNode* node, const FrameFields& fields);
 
     // Pops the current frame and hands result (counted; null for no value) to
@@ -98,6 +105,22 @@ public:
     // anything else. The bottom frame stays.
     [[nodiscard]] int endRun(values::ScriptValue* finalValue);
 
+    // Fast paths outside the evaluator's own: whether the next push may be
+    // done in place of its frame (fast paths on, and the push does not
+    // suspend the run). Such a push is charged with chargePushInPlace, does
+    // the child's work, and ends with ascendInPlace.
+    bool nextPushInPlace() const { return m_fastPaths && !nextPushSuspends(); }
+    void chargePushInPlace() { m_context.setStepBudget(m_context.stepBudget() - 1); }
+    // What the ascent of child's frame with result (counted; null for no
+    // value) would leave: the current frame's home object the global object,
+    // result its operand and child its finished child.
+    [[nodiscard]] int ascendInPlace(const frontend::SyntaxNode* child, values::ScriptValue* result);
+    // Gives a node whose push was charged in place its frame after all, in
+    // value mode with the inherited fields, without charging or checking the
+    // budget again; it becomes the current frame, not yet started. Fails the
+    // current frame when memory runs out.
+    [[nodiscard]] int takeChargedFrame(const frontend::SyntaxNode* node);
+
     // Removes the top frame without handing anything down (a jump discarding
     // frames); the frame below becomes current and its home object the
     // context's global object. Precondition: there is a frame below.
@@ -111,21 +134,28 @@ private:
     bool nextPushSuspends() const { return m_context.stepBudget() - 1 <= engine().workCharge; }
 
     // descend with the inherited fields and wantReference as given.
-    [[nodiscard]] int descendInherited(const frontend::SyntaxNode* node, int32_t wantReference);
+    [[nodiscard]] int descendInherited(const frontend::SyntaxNode* node, int32_t wantReference)
+    {
+        if (m_fastPaths && node && !nextPushSuspends())
+            return evaluateLeafInPlace(node, wantReference);
+        return pushInherited(node, wantReference);
+    }
     // descendInherited's frame push, without its fast paths.
     [[nodiscard]] int pushInherited(const frontend::SyntaxNode* node, int32_t wantReference);
     // Links child, filled for its node, on top of the current frame and charges its push.
     [[nodiscard]] int pushFrame(EvalFrame* child);
     // Fast path for descendInherited: a literal or an identifier evaluated in
-    // place of its frame. Answers kKeepRunning when it did the leaf's work,
-    // kNotInPlace when the leaf needs its frame after all, or a result code.
+    // place of its frame, or one of the two fast paths below. Answers as
+    // descend: a node that needs its frame after all gets it here.
     [[nodiscard]] int evaluateLeafInPlace(const frontend::SyntaxNode* node, int32_t wantReference);
     // Fast path for descendInherited: an operator over names, literals and
     // such operators in value mode, evaluated without frames
-    // (OperatorSubtrees.cpp). Answers as evaluateLeafInPlace.
+    // (OperatorSubtrees.cpp). Answers kKeepRunning when it did the node's
+    // work, kNotInPlace when the node needs its frame after all, or a result code.
     [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node);
     // Fast path for descendInherited: an increment of a name, or a name
-    // assigned a name or a literal, in value mode. Answers as evaluateLeafInPlace.
+    // assigned a name or a literal, in value mode. Answers as
+    // evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
 
     ExecutionContext& m_context;

@@ -18,7 +18,9 @@ class ObjectValue;
 namespace zeljs::interp {
 
 // Every handler runs with the node's frame on top and answers what its last
-// operation (descend, ascend, reenter, fail, endRun) answered.
+// operation (descend, ascend, reenter, fail, endRun) answered. The handler
+// column of frontend/TokenCodeList.h names each kind's handler (Literal for
+// evaluateLiteral); the evaluator's dispatch is built from it.
 
 // Literals.cpp: Null, False, True, This, the four number kinds, String.
 [[nodiscard]] int evaluateLiteral(Evaluator& evaluator);

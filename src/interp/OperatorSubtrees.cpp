@@ -2,6 +2,7 @@
 #include "interp/Evaluator.h"
 
 #include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
@@ -19,49 +20,12 @@ using values::ScriptValue;
 // How many operators may be under way at once; deeper nesting goes on in frames.
 constexpr int kMaxPendingOperators = 16;
 
-bool isUnaryOperator(int kind)
-{
-    return kind == frontend::Negate || kind == frontend::Not || kind == frontend::BitNot || kind == frontend::Typeof;
-}
+using frontend::OperatorResult;
 
-bool isLogicalOperator(int kind) { return kind == frontend::LogicalAnd || kind == frontend::LogicalOr; }
+// The one-operand operators the path takes: Negate, Not, BitNot and Typeof.
+bool isUnaryOperator(int kind) { return frontend::operandCount(kind) == 1; }
 
-bool isComparison(int kind)
-{
-    switch (kind) {
-    case frontend::Equal:
-    case frontend::NotEqual:
-    case frontend::Less:
-    case frontend::LessEqual:
-    case frontend::Greater:
-    case frontend::GreaterEqual:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isBitwiseOperator(int kind)
-{
-    return kind == frontend::BitAnd || kind == frontend::BitOr || kind == frontend::BitXor;
-}
-
-bool isArithmeticOperator(int kind)
-{
-    switch (kind) {
-    case frontend::Plus:
-    case frontend::Subtract:
-    case frontend::Multiply:
-    case frontend::Divide:
-    case frontend::Modulo:
-    case frontend::ShiftLeft:
-    case frontend::ShiftRight:
-    case frontend::UnsignedShiftRight:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isLogicalOperator(int kind) { return frontend::operatorResult(kind) == OperatorResult::Logical; }
 
 // A leaf whose value needs nothing but a lookup or a literal: a name, or a
 // constant other than `this` (which has no value without a receiver or global).
@@ -70,14 +34,7 @@ bool isValueLeaf(const SyntaxNode* node)
     switch (node->kind()) {
     case frontend::Identifier:
         return node->text() != nullptr;
-    case frontend::Null:
-    case frontend::False:
-    case frontend::True:
-    case frontend::DecimalNumber:
-    case frontend::OctalNumber:
-    case frontend::HexNumber:
-    case frontend::FloatNumber:
-    case frontend::String:
+#include "frontend/LiteralCases.h"
         return true;
     default:
         return false;
@@ -114,18 +71,21 @@ struct PendingOperator {
 };
 
 // The operator's value once its operands are in; null when memory runs out.
-ScriptValue* operatorResult(const PendingOperator& pending)
+ScriptValue* pendingResult(const PendingOperator& pending)
 {
     const int kind = pending.node->kind();
-    if (isComparison(kind))
+    switch (frontend::operatorResult(kind)) {
+    case OperatorResult::Comparison:
         return shared(comparisonHolds(kind, pending.operandA, pending.operandB));
-    if (isLogicalOperator(kind))
+    case OperatorResult::Logical:
         return shared(pending.operandB->toBoolean());
-    if (isBitwiseOperator(kind))
+    case OperatorResult::Bitwise:
         return bitwiseResult(kind, pending.operandA, pending.operandB);
-    if (kind == frontend::Negate || isArithmeticOperator(kind))
+    case OperatorResult::Arithmetic:
         return arithmeticResult(kind, pending.operandA, pending.operandB);
-    return unaryResult(kind, pending.operandA);
+    default:
+        return unaryResult(kind, pending.operandA);
+    }
 }
 
 // Keeps at least count spare frames in the pool, so that the operators under
@@ -133,7 +93,7 @@ ScriptValue* operatorResult(const PendingOperator& pending)
 bool reserveFrames(int32_t count)
 {
     Engine& state = engine();
-    if (!state.framePool)
+    if (!state.framePoolOpen)
         return false;
     while (state.framePoolCount < count) {
         EvalFrame* frame = new (std::nothrow) EvalFrame;
@@ -146,11 +106,7 @@ bool reserveFrames(int32_t count)
 
 } // namespace
 
-bool isOperatorInPlace(int kind)
-{
-    return isArithmeticOperator(kind) || isComparison(kind) || isBitwiseOperator(kind) || isLogicalOperator(kind) ||
-           isUnaryOperator(kind);
-}
+bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != OperatorResult::None; }
 
 // Fast path: the operators of the subtree are evaluated in the order their
 // handlers would evaluate them, each name and literal as the leaf fast path
@@ -228,7 +184,7 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
                 child = right;
             top.stage = 2;
         } else {
-            result = operatorResult(top);
+            result = pendingResult(top);
             if (!result) {
                 materialize();
                 return fail(top.node);

@@ -4,6 +4,7 @@
 #include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/BinaryOperands.h"
 #include "values/BooleanValue.h"
 #include "values/NumberConversion.h"
 #include "values/NumberValue.h"
@@ -167,21 +168,11 @@ int evaluateUnary(Evaluator& evaluator)
 // % and the shifts, as 32-bit integers.
 int evaluateArithmetic(Evaluator& evaluator)
 {
+    const int code = descendIntoOperands(evaluator);
+    if (code != kOperandsIn)
+        return code;
     EvalFrame& frame = evaluator.frame();
-    const SyntaxNode* node = evaluator.node();
-    const SyntaxNode* left = node->firstChildNode();
-    if (evaluator.isFresh()) {
-        if (!left)
-            return evaluator.failHere();
-        return evaluator.descend(left);
-    }
-    if (evaluator.finishedChild() == left) {
-        const SyntaxNode* right = left->nextSiblingNode();
-        if (!right)
-            return evaluator.failHere();
-        return evaluator.descend(right);
-    }
-    return computeArithmetic(evaluator, node->kind(), frame.operandA(), frame.operandB());
+    return computeArithmetic(evaluator, evaluator.node()->kind(), frame.operandA(), frame.operandB());
 }
 
 // bitwise -> expr ("&" | "|" | "^") expr
@@ -190,30 +181,27 @@ int evaluateArithmetic(Evaluator& evaluator)
 // always yield a shared boolean, never an operand.
 int evaluateBitwiseOrLogical(Evaluator& evaluator)
 {
+    const int kind = evaluator.node()->kind();
+    const int code = descendIntoOperands(evaluator, [kind](Evaluator& at, ScriptValue* left, int& answer) {
+        if (!left) {
+            answer = at.failHere();
+            return true;
+        }
+        if (kind == frontend::LogicalAnd && !left->toBoolean()) {
+            answer = at.ascend(engine().theFalse);
+            return true;
+        }
+        if (kind == frontend::LogicalOr && left->toBoolean()) {
+            answer = at.ascend(engine().theTrue);
+            return true;
+        }
+        return false;
+    });
+    if (code != kOperandsIn)
+        return code;
     EvalFrame& frame = evaluator.frame();
-    const SyntaxNode* node = evaluator.node();
-    const int kind = node->kind();
-    const SyntaxNode* left = node->firstChildNode();
-    if (evaluator.isFresh()) {
-        if (!left)
-            return evaluator.failHere();
-        return evaluator.descend(left);
-    }
-    if (evaluator.finishedChild() == left) {
-        ScriptValue* value = frame.operandA();
-        const SyntaxNode* right = left->nextSiblingNode();
-        if (!value || !right)
-            return evaluator.failHere();
-        if (kind == frontend::LogicalAnd && !value->toBoolean())
-            return evaluator.ascend(engine().theFalse);
-        if (kind == frontend::LogicalOr && value->toBoolean())
-            return evaluator.ascend(engine().theTrue);
-        return evaluator.descend(right);
-    }
     ScriptValue* leftValue = frame.operandA();
     ScriptValue* rightValue = frame.operandB();
-    if (!leftValue || !rightValue)
-        return evaluator.failHere();
     if (kind == frontend::LogicalAnd || kind == frontend::LogicalOr)
         return evaluator.ascend(shared(rightValue->toBoolean()));
     ScriptValue* result = bitwiseResult(kind, leftValue, rightValue);

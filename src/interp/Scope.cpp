@@ -8,6 +8,7 @@
 #include "interp/ExecutionContext.h"
 #include "interp/Handlers.h"
 #include "objects/FunctionObject.h"
+#include "objects/NativeFunctions.h"
 #include "objects/ObjectValue.h"
 #include "values/NativeIds.h"
 #include "values/NullValue.h"
@@ -24,9 +25,20 @@ using values::ScriptValue;
 // chain and the predefined members, without the refinements a class adds to
 // getProperty (a host element's own-name search, a built-in served first).
 // nameId carries the name's NameId from one scope to the next once known.
-ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
+inline ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
 {
-    return object ? object->lookupProperty(name, nameId) : nullptr;
+    if (!object)
+        return nullptr;
+    // Fast path: an object with no records and no prototype (a call's locals
+    // before its first var) could only answer with a built-in, and a name
+    // that is not predefined has none; this is the miss the lookup would end
+    // in, without the call.
+    if (nameId == static_cast<int>(values::NameId::NotPredefined) && !object->firstProperty() &&
+        !object->constructorFunction()) {
+        engine().lastFoundPosition = 0;
+        return nullptr;
+    }
+    return object->lookupProperty(name, nameId);
 }
 
 // The with objects around frame inside the same call, innermost first. Frames
@@ -51,13 +63,22 @@ ScriptValue* lookupInWithObjects(const char* name, int nameId, EvalFrame& frame)
     return nullptr;
 }
 
+// The engine's eval, whose frames run code in its caller's locals. (An event
+// handler may carry the same id, chosen by the host, but it is not eval.)
+const objects::FunctionObject* evalFunction()
+{
+    return objects::nativeFunction(values::nativeIdValue(values::NativeId::Eval));
+}
+
 // lookupName, with the name's NameId carried from scope to scope (nameId as
 // ObjectValue::lookupProperty takes it). Inline in both entry points, which
 // run at nearly every step.
 inline ScriptValue* findName(const char* name, int& nameId, EvalFrame& frame, ExecutionContext& context)
 {
-    if (ScriptValue* found = lookupInWithObjects(name, nameId, frame))
-        return found;
+    if (frame.withObject()) {
+        if (ScriptValue* found = lookupInWithObjects(name, nameId, frame))
+            return found;
+    }
     ObjectValue* global = context.globalObject();
     if (frame.callee()) {
         if (ScriptValue* found = plainLookup(frame.locals(), name, nameId))
@@ -100,22 +121,39 @@ ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame&
     return findName(identifier->text(), nameId, frame, context);
 }
 
-ScriptValue* assignName(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame,
-                        ExecutionContext& context)
+namespace {
+
+// assignName, with the name's NameId (or kNameIdUnknown) for the scopes.
+ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
+                       ExecutionContext& context)
 {
     if (frame.callee()) {
         ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
         for (ObjectValue* scope : scopes) {
             if (!scope)
                 continue;
-            if (ScriptValue* stored = scope->putProperty(name, value, operatorCode, 0))
+            if (ScriptValue* stored = scope->putNamedProperty(name, nameId, value, operatorCode, 0))
                 return stored;
         }
     }
     ObjectValue* global = context.globalObject();
     if (!global)
         return nullptr;
-    return global->putProperty(name, value, operatorCode, operatorCode == frontend::Assign);
+    return global->putNamedProperty(name, nameId, value, operatorCode, operatorCode == frontend::Assign);
+}
+
+} // namespace
+
+ScriptValue* assignName(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame,
+                        ExecutionContext& context)
+{
+    return storeName(name, ObjectValue::kNameIdUnknown, value, operatorCode, frame, context);
+}
+
+ScriptValue* assignIdentifier(const frontend::SyntaxNode* identifier, ScriptValue* value, int operatorCode,
+                              EvalFrame& frame, ExecutionContext& context)
+{
+    return storeName(identifier->text(), identifierNameId(identifier), value, operatorCode, frame, context);
 }
 
 bool declaresLocals(const EvalFrame& frame)
@@ -123,11 +161,32 @@ bool declaresLocals(const EvalFrame& frame)
     const objects::FunctionObject* callee = frame.callee();
     if (!callee)
         return false;
-    return callee->nativeId() != values::nativeIdValue(values::NativeId::Eval) || frame.locals();
+    return callee != evalFunction() || frame.locals();
+}
+
+ObjectValue* makeCallLocals(EvalFrame& top)
+{
+    // Code outside calls has no locals.
+    if (!top.callee())
+        return nullptr;
+    auto* locals = new (std::nothrow) ObjectValue;
+    if (!locals)
+        return nullptr;
+    const objects::FunctionObject* eval = evalFunction();
+    for (EvalFrame* frame = &top; frame && frame->callee(); frame = frame->below()) {
+        frame->setLocals(locals);
+        // The frame a call's body runs in is the lowest frame of the call.
+        objects::FunctionObject* callee = frame->callee();
+        if (callee != eval && frame->node() == callee->body())
+            break;
+    }
+    return locals;
 }
 
 ScriptValue* declareLocal(const char* name, ScriptValue* value, int operatorCode, EvalFrame& frame)
 {
+    if (!frame.locals() && !makeCallLocals(frame))
+        return nullptr;
     ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
     for (ObjectValue* scope : scopes) {
         if (!scope)

@@ -4,6 +4,10 @@
 #include "frontend/SyntaxNode.h"
 #include "interp/EvalFrame.h"
 
+namespace zeljs::objects {
+class ObjectValue;
+}
+
 namespace zeljs::values {
 class ScriptValue;
 }
@@ -52,12 +56,24 @@ class ExecutionContext;
 // refused, which the caller reports as a run-time error.
 [[nodiscard]] values::ScriptValue* assignName(const char* name, values::ScriptValue* value, int operatorCode,
                                               EvalFrame& frame, ExecutionContext& context);
+// assignName for an identifier node, with the node's NameId.
+[[nodiscard]] values::ScriptValue* assignIdentifier(const frontend::SyntaxNode* identifier,
+                                                    values::ScriptValue* value, int operatorCode, EvalFrame& frame,
+                                                    ExecutionContext& context);
 
 // The local declaration of a call: assigns with create on the first of locals,
 // receiver and arguments that is present and accepts it (normally the locals
-// take the name). Null when none did.
+// take the name). A call whose locals are not made yet gets them first
+// (makeCallLocals); frame is the top frame. Null when none did or memory ran out.
 [[nodiscard]] values::ScriptValue* declareLocal(const char* name, values::ScriptValue* value, int operatorCode,
                                                 EvalFrame& frame);
+
+// A call's locals are made by its first declaration, not by the call: most
+// calls declare nothing. Makes an empty locals object and gives it to every
+// frame of the call that top (the top frame) is in, from top down to the
+// call's body frame, passing through the frames of code that eval runs for the
+// call. Null when memory runs out (no frame changed).
+[[nodiscard]] objects::ObjectValue* makeCallLocals(EvalFrame& top);
 
 // Whether a var declaration in frame makes a local (declareLocal) rather than
 // a global: inside a call, except in code that eval runs for the top level.

@@ -209,9 +209,10 @@ ScriptValue* ArrayObject::getNamedProperty(const char* name, int nameId)
     return ClassObject::getNamedProperty(name, nameId);
 }
 
-ScriptValue* ArrayObject::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)
+ScriptValue* ArrayObject::putNamedProperty(const char* name, int nameId, ScriptValue* value, int operatorCode,
+                                           int create)
 {
-    ScriptValue* result = ClassObject::putProperty(name, value, operatorCode, create);
+    ScriptValue* result = ClassObject::putNamedProperty(name, nameId, value, operatorCode, create);
     if (result && create && values::isDigitString(name)) {
         // An index at the largest 32-bit integer would count one past what the
         // count can hold; the count stops there instead of turning negative.

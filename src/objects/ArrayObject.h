@@ -42,8 +42,8 @@ public:
     // class object.
     values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     // A created digit-named element raises elementCount past its index.
-    values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
-                                     int create) override;
+    values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value, int operatorCode,
+                                          int create) override;
     values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) override;
 
     int32_t elementCount() const { return m_elementCount; }

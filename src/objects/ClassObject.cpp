@@ -33,16 +33,18 @@ ScriptValue* ClassObject::getNamedProperty(const char* name, int nameId)
     return getFallbackProperty(name, nameId);
 }
 
-ScriptValue* ClassObject::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)
+ScriptValue* ClassObject::putNamedProperty(const char* name, int nameId, ScriptValue* value, int operatorCode,
+                                           int create)
 {
     if (!name)
         return nullptr;
-    const int nameId = predefinedId(name);
+    if (nameId == kNameIdUnknown)
+        nameId = predefinedId(name);
     if (nameId >= 0) {
         if (ScriptValue* served = putBuiltinProperty(nameId, value, operatorCode))
             return served;
     }
-    return ObjectValue::putProperty(name, value, operatorCode, create);
+    return ObjectValue::putNamedProperty(name, nameId, value, operatorCode, create);
 }
 
 ScriptValue* ClassObject::getFallbackProperty(const char*, int) { return nullptr; }

@@ -19,8 +19,8 @@ public:
     values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     // A property the class serves takes the assignment; anything else is stored
     // as on a plain object.
-    values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
-                                     int create) override;
+    values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value, int operatorCode,
+                                          int create) override;
     values::ScriptValue* getBuiltinProperty(int nameId) override = 0;
 
     // Class operations, after the object operations.

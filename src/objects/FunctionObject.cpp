@@ -36,10 +36,11 @@ SyntaxNode* makeTreeNode(CompiledScript* script, int kind, const char* text)
 }
 
 // Gives back a node that makeTreeNode made and that never entered the tree.
-// Arena memory is the host's and goes with the arena.
 void discardTreeNode(CompiledScript* script, SyntaxNode* node)
 {
-    if (!script || script->arena == 0)
+    if (script)
+        frontend::discardNode(script, node);
+    else
         delete node;
 }
 

@@ -64,13 +64,14 @@ ScriptValue* NamedItemCollection::getNamedProperty(const char* name, int nameId)
     return ArrayObject::getNamedProperty(name, nameId);
 }
 
-ScriptValue* OptionsCollection::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)
+ScriptValue* OptionsCollection::putNamedProperty(const char* name, int nameId, ScriptValue* value, int operatorCode,
+                                                 int create)
 {
     if (name && value && value->isNull() && operatorCode == static_cast<int>(frontend::TokenCode::Assign) &&
         values::isDigitString(name) && *name && std::strlen(name) < 10 &&
         removeElement(static_cast<int32_t>(std::atol(name))))
         return value;
-    return HostCollection::putProperty(name, value, operatorCode, create);
+    return HostCollection::putNamedProperty(name, nameId, value, operatorCode, create);
 }
 
 } // namespace zeljs::objects

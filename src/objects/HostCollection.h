@@ -37,8 +37,8 @@ class OptionsCollection final : public HostCollection {
 public:
     OptionsCollection() = default;
 
-    values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
-                                     int create) override;
+    values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value, int operatorCode,
+                                          int create) override;
 };
 
 // Makes a new empty collection into an owner's slot, counted, and answers

@@ -182,8 +182,8 @@ ScriptValue* HostObject::putBuiltinProperty(int nameId, ScriptValue* value, int 
     if (description.functionId >= 0) {
         // Methods cannot be replaced: the value becomes an own property that
         // reads never reach, since the built-in answers first.
-        return ObjectValue::putProperty(values::predefinedNameText(static_cast<NameId>(nameId)), value, operatorCode,
-                                        operatorCode == JS_OPERATOR_ASSIGN);
+        return ObjectValue::putNamedProperty(values::predefinedNameText(static_cast<NameId>(nameId)), nameId, value,
+                                             operatorCode, operatorCode == JS_OPERATOR_ASSIGN);
     }
     return hostPut(nameId, value, operatorCode, description.objectValued);
 }

@@ -38,6 +38,23 @@ constexpr int32_t kFunctionConstructorId = nativeIdValue(NativeId::FunctionConst
 // has walked past this many records.
 constexpr int32_t kIndexedLength = 8;
 
+// How the first bytes of two names compare. Property names are mostly a few
+// bytes long, which a loop here compares in fewer instructions than a call to
+// strcmp; names that agree in all their first kComparedHere bytes are left to strcmp.
+constexpr int kComparedHere = 16;
+enum class ShortMatch { Different, Same, SamePrefix };
+
+inline ShortMatch compareShortName(const char* left, const char* right)
+{
+    for (int at = 0; at < kComparedHere; ++at) {
+        if (left[at] != right[at])
+            return ShortMatch::Different;
+        if (left[at] == '\0')
+            return ShortMatch::Same;
+    }
+    return ShortMatch::SamePrefix;
+}
+
 // A decimal integer has at most 20 characters with its sign.
 constexpr int kKeyTextSize = values::kDecimalTextSize;
 
@@ -198,17 +215,28 @@ ScriptValue* ObjectValue::getBuiltinProperty(int nameId)
 // every object on it has been searched.
 ScriptValue* ObjectValue::getNamedProperty(const char* name, int nameId) { return lookupProperty(name, nameId); }
 
+// The own records are searched first, apart from the rest: a name found there
+// (most lookups) costs no more than the search.
 ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
 {
     if (!name)
         return nullptr;
+    if (PropertyRecord* record = findOwnProperty(name))
+        return record->value();
+    return lookupBeyondOwnProperties(name, nameId);
+}
+
+ScriptValue* ObjectValue::lookupBeyondOwnProperties(const char* name, int& nameId)
+{
     ObjectValue* object = this;
     ObjectValue* trailing = this; // moves at half speed; meeting it means a cycle
     bool advanceTrailing = false;
     bool walkedPlainPrototype = false;
     for (;;) {
-        if (PropertyRecord* record = object->findOwnProperty(name))
-            return record->value();
+        if (object != this) {
+            if (PropertyRecord* record = object->findOwnProperty(name))
+                return record->value();
+        }
         ObjectValue* prototype = object->lookupPrototype();
         if (!prototype)
             break;
@@ -240,7 +268,7 @@ ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
     return getBuiltinProperty(nameId);
 }
 
-ScriptValue* ObjectValue::putProperty(const char* name, ScriptValue* value, int operatorCode, int create)
+ScriptValue* ObjectValue::putNamedProperty(const char* name, int, ScriptValue* value, int operatorCode, int create)
 {
     if (!name)
         return nullptr;
@@ -411,26 +439,46 @@ PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& posi
 {
     if (m_propertyIndex)
         return m_propertyIndex->find(name, position);
-    // Fast path: the walk stops at the head by address, and the first bytes
-    // are compared before the whole names; it finds what strcmp over the
-    // records in order finds.
+    // Fast path: the walk stops at the head by address and compares short
+    // names itself; it calls nothing but the rare ends below, so it needs
+    // almost no registers saved. It finds what strcmp over the records in
+    // order finds.
     int32_t walked = 0;
-    PropertyRecord* found = nullptr;
     const util::ListLink* head = &m_properties;
     for (util::ListLink* link = head->nextLink(); link != head; link = link->nextLink()) {
         ++walked;
         auto* record = static_cast<PropertyRecord*>(link);
         const char* recordName = record->name();
-        if (recordName[0] == name[0] && std::strcmp(recordName, name) == 0) {
-            found = record;
-            break;
-        }
+        if (recordName[0] != name[0])
+            continue;
+        const ShortMatch match = compareShortName(recordName, name);
+        if (match == ShortMatch::SamePrefix)
+            return searchFromLongName(record, name, walked, position);
+        if (match == ShortMatch::Same)
+            return foundByWalk(record, walked, position);
     }
-    position = found ? walked : 0;
+    return foundByWalk(nullptr, walked, position);
+}
+
+PropertyRecord* ObjectValue::searchFromLongName(PropertyRecord* record, const char* name, int32_t walked,
+                                                int32_t& position) const
+{
+    const util::ListLink* head = &m_properties;
+    for (util::ListLink* link = record; link != head; link = link->nextLink(), ++walked) {
+        record = static_cast<PropertyRecord*>(link);
+        if (std::strcmp(record->name(), name) == 0)
+            return foundByWalk(record, walked, position);
+    }
+    return foundByWalk(nullptr, walked - 1, position);
+}
+
+PropertyRecord* ObjectValue::foundByWalk(PropertyRecord* record, int32_t walked, int32_t& position) const
+{
+    position = record ? walked : 0;
     // The index is a shortcut only: when it cannot be made, searches go on walking.
     if (walked > kIndexedLength)
         m_propertyIndex = PropertyIndex::build(m_properties);
-    return found;
+    return record;
 }
 
 void ObjectValue::appendProperty(PropertyRecord* record)

@@ -83,8 +83,13 @@ public:
     // only when create is non-zero. Answers the property's value after the
     // assignment (the value before it for postfix codes), or null when the
     // assignment is refused or memory runs out.
-    virtual values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode,
-                                             int create);
+    values::ScriptValue* putProperty(const char* name, values::ScriptValue* value, int operatorCode, int create)
+    {
+        return putNamedProperty(name, kNameIdUnknown, value, operatorCode, create);
+    }
+    // putProperty with the name's NameId as getNamedProperty takes it.
+    virtual values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value,
+                                                  int operatorCode, int create);
     // The name the host knows this object by in collections, or null.
     virtual const char* hostName();
     // Initialises a freshly built object for the native constructor nativeId
@@ -153,10 +158,19 @@ protected:
     ObjectValue* lookupPrototype() const;
 
 private:
+    // lookupProperty once the own records have missed.
+    values::ScriptValue* lookupBeyondOwnProperties(const char* name, int& nameId);
     // Finds the first record of that exact name and its 1-based position (0
     // after a miss), through the index when there is one; a walk past
     // kIndexedLength records builds the index for the next search.
     values::PropertyRecord* searchOwnProperties(const char* name, int32_t& position) const;
+    // The rest of searchOwnProperties from record, the walked-th record, whose
+    // name starts as name does for longer than the walk compares itself.
+    values::PropertyRecord* searchFromLongName(values::PropertyRecord* record, const char* name, int32_t walked,
+                                               int32_t& position) const;
+    // The end of searchOwnProperties after walking walked records: record is
+    // the one found, or null; a long walk builds the index.
+    values::PropertyRecord* foundByWalk(values::PropertyRecord* record, int32_t walked, int32_t& position) const;
     // Appends record at the end of the list and tells the index.
     void appendProperty(values::PropertyRecord* record);
 

@@ -229,6 +229,11 @@ void setHeapLimit(std::size_t bytes) noexcept { g_allocator.heapLimit = bytes ? 
 
 std::size_t heapBytesInUse() noexcept { return g_allocator.heapBytes; }
 
+bool heapBelowHalfLimit() noexcept
+{
+    return g_allocator.heapLimit == 0 || g_allocator.heapBytes < g_allocator.heapLimit / 2;
+}
+
 void setAllocationFailure(std::uint64_t failAt, bool failFromThereOn) noexcept
 {
     g_allocator.failAt = failAt;

@@ -43,6 +43,9 @@ public:
 // pass the bound fails like one the machine refused.
 void setHeapLimit(std::size_t bytes) noexcept;
 std::size_t heapBytesInUse() noexcept;
+// Whether what the engine holds is below half the bound (always true without
+// one): caches of spare blocks grow only while it is.
+bool heapBelowHalfLimit() noexcept;
 
 // Gives the freed blocks kept for reuse back to the C runtime (engine
 // tear-down does, so that nothing stays reserved).

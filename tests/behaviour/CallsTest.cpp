@@ -49,6 +49,45 @@ TEST_F(Calls, ArgumentsAreNamedByTheParametersInOrder)
     });
 }
 
+TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
+{
+    // A call's locals are made by its first declaration, wherever that runs:
+    // every frame of the call must see them, and no frame of its caller.
+    checkRows({
+        {"declared deep inside loops and blocks",
+         "function f() { if (1) { while (1) { var d = 4; break } } return d } f() + typeof d", kOther, "4null",
+         nullptr},
+        {"declared inside with: a local, not a member",
+         "o = new Object(); function f() { with (o) { var w = 2 } return typeof o.w + w } f() + typeof w", kOther,
+         "null2null", nullptr},
+        {"declared by eval", "function f() { eval('var e = 5'); return e } f() + typeof e", kOther, "5null", nullptr},
+        {"declared by eval inside eval", "function f() { eval(\"eval('var n = 6')\"); return n } f() + typeof n",
+         kOther, "6null", nullptr},
+        {"declared by eval, then by the call",
+         "function f() { eval('var a = 1'); var b = 2; return a + b } f() + typeof a + typeof b", kOther,
+         "3nullnull", nullptr},
+        {"declared by eval inside an argument list",
+         "function g() { return 1 } function f() { x = g(eval('var w = 7')); return w } f() + typeof w", kOther,
+         "7null", nullptr},
+        {"eval's value in a call that declares through it",
+         "function f() { return eval('var t = 3; t') } f() + typeof t", kOther, "3null", nullptr},
+        {"eval at the top level declares a global", "eval('var g = 1'); g", kOther, "1", nullptr},
+        {"the variable of for-in",
+         "o = new Object(); o.a = 1; function f() { for (var k in o) {} return k } f() + typeof k", kOther, "anull",
+         nullptr},
+        {"in a constructor", "function P() { var q = 1; this.q = q + 1 } p = new P(); p.q + typeof q", kOther,
+         "2null", nullptr},
+        {"an inner call's declaration stays out of its caller",
+         "function r(n) { if (n > 0) r(n - 1); else var z = 'inner'; return typeof z } r(1) + typeof z", kOther,
+         "nullnull", nullptr},
+        {"a caller's declaration stays out of the inner call",
+         "function r(n) { if (n < 1) return typeof v; var v = n; return r(n - 1) + v } r(1)", kOther, "null1",
+         nullptr},
+        {"each level of a recursion its own", "function r(n) { var v = n; if (n > 0) r(n - 1); return v } r(3)",
+         kOther, "3", nullptr},
+    });
+}
+
 TEST_F(Calls, ReturnsEndTheirCallAndBodiesWithoutOneGiveUndefined)
 {
     checkRows({

@@ -228,6 +228,41 @@ TEST_F(HostObjects, HostReadsMakeAFreshValueEveryTime)
     EXPECT_EQ(runOn(document, "typeof this.title").text, "null");
 }
 
+// A name written once in the source is read and written on host objects and
+// plain objects alike: every host access reaches the callbacks, in order,
+// whichever object the same member or bare name met before.
+TEST_F(HostObjects, OneNameInTheSourceReachesTheHostOnEveryAccess)
+{
+    host.objectProperties[{42, JS_NAME_DOCUMENT}] = make(JS_CLASS_DOCUMENT, 0x10);
+    host.answerText(0x10, JS_NAME_TITLE, "Home");
+    host.answerText(42, JS_NAME_STATUS, "Shown");
+    const Outcome outcome = run("function get(o) { return o.title }\n"
+                                "function put(o, v) { o.title = v; return o.title }\n"
+                                "function inWith() { var title = 'local'; with (document) { return title } }\n"
+                                "function shadowed() { var title = 'local'; return title }\n"
+                                "function setStatus() { status = 'in'; return status }\n"
+                                "var plain = new Object();\n"
+                                "var r = get(plain) + ',' + get(document) + ',' + put(plain, 'p') + ',' +\n"
+                                "    put(document, 'd') + ',' + get(plain) + ',' + inWith() + ',' + shadowed();\n"
+                                "status = 'top';\n"
+                                "r + ',' + setStatus() + ',' + status");
+    EXPECT_EQ(outcome.text, "null,Home,p,Home,p,Home,local,Shown,Shown");
+    std::vector<std::pair<JS_Handle, int>> reads;
+    for (const auto& read : host.reads)
+        reads.emplace_back(read.handle, read.nameId);
+    const std::vector<std::pair<JS_Handle, int>> expectedReads = {
+        {0x10, JS_NAME_TITLE}, {0x10, JS_NAME_TITLE}, {0x10, JS_NAME_TITLE}, {42, JS_NAME_STATUS}, {42, JS_NAME_STATUS}};
+    EXPECT_EQ(reads, expectedReads);
+    ASSERT_EQ(host.writes.size(), 3u);
+    EXPECT_EQ(host.writes[0].handle, 0x10u);
+    EXPECT_EQ(host.writes[0].nameId, JS_NAME_TITLE);
+    EXPECT_EQ(host.writes[0].text, "d");
+    EXPECT_EQ(host.writes[1].nameId, JS_NAME_STATUS);
+    EXPECT_EQ(host.writes[1].text, "top");
+    EXPECT_EQ(host.writes[2].nameId, JS_NAME_STATUS);
+    EXPECT_EQ(host.writes[2].text, "in");
+}
+
 TEST_F(HostObjects, WindowLocationPassesBothTextAndValue)
 {
     runOn(window, "location = 'next.html'");

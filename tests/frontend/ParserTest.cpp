@@ -466,5 +466,36 @@ TEST_F(ParserTest, AHeldHeapScriptKeepsItsTreeUntilTheLastRelease)
     EXPECT_EQ(util::allocationStats().live, before);
 }
 
+// Heap nodes and their texts share large blocks: texts of every size, and
+// parens dissolved by the thousand whose records serve later nodes, keep their
+// contents, whole or split, and the blocks all go with the script.
+TEST_F(ParserTest, HeapNodesKeepTextsOfAnySizeAndGoWithTheScript)
+{
+    const uint64_t before = util::allocationStats().live;
+    std::string text;
+    std::string expected = "Root(";
+    for (const std::size_t length : {0, 1, 7, 300, 16383, 16384, 70000, 3, 200000, 5}) {
+        const std::string content(length, static_cast<char>('a' + length % 26));
+        text += "s = ('" + content + "');\n";
+        expected += "Assign(s,String(\"" + content + "\")),";
+    }
+    for (int index = 0; index < 3000; ++index) {
+        text += "v = (w);";
+        expected += "Assign(v,w),";
+    }
+    expected.back() = ')';
+    {
+        ScriptPointer script = makeScript();
+        ASSERT_EQ(loadWhole(script.get(), text), Complete);
+        EXPECT_EQ(dumpTree(script->root), expected);
+    }
+    {
+        ScriptPointer script = makeScript();
+        ASSERT_EQ(loadInPieces(script.get(), text, {1, 100, 20000, text.size() / 2}), Complete);
+        EXPECT_EQ(dumpTree(script->root), expected);
+    }
+    EXPECT_EQ(util::allocationStats().live, before);
+}
+
 } // namespace
 } // namespace zeljs::testing

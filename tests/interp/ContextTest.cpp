@@ -98,7 +98,7 @@ protected:
 
     static Outcome finish(ExecutionContext* context) { return zeljs::testing::finishContext(context); }
 
-    static std::size_t poolSize() { return engine().framePool->count(); }
+    static std::size_t poolSize() { return static_cast<std::size_t>(engine().framePoolCount); }
 
     objects::ObjectValue* window = nullptr;
 
@@ -268,10 +268,10 @@ TEST_F(ContextTest, BreakOutsideEveryLoopPopsTheBottomFrame)
 {
     // The parser refuses such a break; a tree can still hold one.
     frontend::CompiledScript* script = compile("x = 1");
-    frontend::SyntaxNode* jump = frontend::SyntaxNode::create(frontend::Break, nullptr, 0);
+    frontend::SyntaxNode* jump = frontend::makeNode(script, frontend::Break, nullptr, 0);
     ASSERT_NE(jump, nullptr);
     jump->appendTo(script->root);
-    frontend::SyntaxNode* after = frontend::SyntaxNode::create(frontend::True, nullptr, 0);
+    frontend::SyntaxNode* after = frontend::makeNode(script, frontend::True, nullptr, 0);
     ASSERT_NE(after, nullptr);
     after->appendTo(script->root);
     ExecutionContext* context = keep(ExecutionContext::create(window, script, nullptr, nullptr));
@@ -290,7 +290,7 @@ TEST_F(ContextTest, NodeKindsWithoutAHandlerAreRuntimeErrors)
         SCOPED_TRACE(kind);
         g_reports.clear();
         frontend::CompiledScript* script = compile("x = 1");
-        frontend::SyntaxNode* stray = frontend::SyntaxNode::create(kind, nullptr, 0);
+        frontend::SyntaxNode* stray = frontend::makeNode(script, kind, nullptr, 0);
         ASSERT_NE(stray, nullptr);
         stray->appendTo(script->root);
         ExecutionContext* context = keep(ExecutionContext::create(window, script, nullptr, nullptr));
@@ -303,7 +303,7 @@ TEST_F(ContextTest, NodeKindsWithoutAHandlerAreRuntimeErrors)
 TEST_F(ContextTest, HoistingStopsAtADeclarationWithoutAName)
 {
     frontend::CompiledScript* script = compile("function f() {} function g() {}");
-    frontend::SyntaxNode* nameless = frontend::SyntaxNode::create(frontend::Function, nullptr, 0);
+    frontend::SyntaxNode* nameless = frontend::makeNode(script, frontend::Function, nullptr, 0);
     ASSERT_NE(nameless, nullptr);
     nameless->insertAfterSibling(script->root->firstChildNode());
     keep(ExecutionContext::create(window, script, nullptr, nullptr));

@@ -193,7 +193,7 @@ TEST_F(NativeCallTest, BreakInAFunctionWithoutALoopEndsTheCallersLoop)
     const char* cursor = source.data();
     ASSERT_EQ(frontend::loadSource(script, &cursor, source.data() + source.size(), false), frontend::Complete);
     frontend::SyntaxNode* body = script->root->firstChildNode()->lastChildNode();
-    frontend::SyntaxNode* jump = frontend::SyntaxNode::create(frontend::Break, nullptr, 0);
+    frontend::SyntaxNode* jump = frontend::makeNode(script, frontend::Break, nullptr, 0);
     ASSERT_NE(jump, nullptr);
     jump->appendTo(body);
 

@@ -108,11 +108,14 @@ TEST_F(PropertyIndexTest, SearchesAnswerAsTheWalkDoesThroughAddsDuplicatesAndReo
         {"reversed, then grown, then reversed again", "+p0..p11 =p2 R +q0..q9 =q0 R =p2"},
         {"sorted with duplicates, then grown", "=z0..z5 +p0..p11 =z3 S =z3 +w0..w4"},
         {"grown across several table doublings", "+n0..n199 =n7 =n199"},
+        {"long names sharing their first 16 bytes, walked",
+         "+abcdefghijklmnop0..abcdefghijklmnop3 =abcdefghijklmnop1 +abcdefghijklmnop +abcdefghijklmno"},
+        {"long names sharing their first 16 bytes, indexed", "+abcdefghijklmnop0..abcdefghijklmnop11"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ProbeArray* array = newProbe();
-        std::vector<std::string> probes = {"absent", "p999", "", "P0", "p"};
+        std::vector<std::string> probes = {"absent", "p999", "", "P0", "p", "abcdefghijklmnop9", "abcdefghijklmnopq"};
         int stored = 0;
         for (const std::string& step : expandSteps(row.steps)) {
             SCOPED_TRACE(step);
