@@ -231,7 +231,7 @@ std::size_t heapBytesInUse() noexcept { return g_allocator.heapBytes; }
 
 bool heapBelowHalfLimit() noexcept
 {
-    return g_allocator.heapLimit == 0 || g_allocator.heapBytes < g_allocator.heapLimit / 2;
+    return g_allocator.heapBytes < g_allocator.heapLimit / 2;
 }
 
 void setAllocationFailure(std::uint64_t failAt, bool failFromThereOn) noexcept
