@@ -84,6 +84,8 @@ public:
 
     int32_t refCount() const { return m_refCount; }
     CycleColor cycleColor() const { return m_cycleColor; }
+    // isNumber without a virtual call.
+    bool isNumberValue() const { return m_isNumberValue; }
 
 protected:
     // For numbers: a release tells them apart without a virtual call.
