@@ -282,6 +282,25 @@ TokenCode scanOperator(const char** cursor, const char* end, bool moreInput)
     return code;
 }
 
+// A name or keyword starting at *cursor with a letter, $ or _.
+TokenCode scanName(const char** cursor, const char* end, bool moreInput, TokenText* text)
+{
+    const char* const start = *cursor;
+    const char* p = start + 1;
+    while (p < end && isNameByte(byteAt(p)))
+        ++p;
+    if (p == end && moreInput)
+        return NeedMoreInput;
+    const std::size_t length = static_cast<std::size_t>(p - start);
+    *cursor = p;
+    const TokenCode code = keywordCode(start, length);
+    if (code == Identifier) {
+        text->start = start;
+        text->length = length;
+    }
+    return code;
+}
+
 constexpr char kHtmlCommentOpener[] = "<!--";
 constexpr std::size_t kHtmlCommentOpenerLength = 4;
 
@@ -378,6 +397,10 @@ TokenCode scanToken(const char** cursor, const char* end, bool moreInput, TokenT
     if (p == end)
         return NeedMoreInput;
 
+    // Names and keywords first: they are about half of all tokens.
+    if (hasClass(byteAt(p), kLetterByte | kNameSymbolByte))
+        return scanName(cursor, end, moreInput, text);
+
     const char c = *p;
     const bool last = p + 1 == end;
     switch (c) {
@@ -440,21 +463,7 @@ TokenCode scanToken(const char** cursor, const char* end, bool moreInput, TokenT
         return code;
     }
 
-    const char* q = p;
-    while (q < end && isNameByte(byteAt(q)))
-        ++q;
-    if (q == p)
-        return BadCharacter;
-    if (q == end && moreInput)
-        return NeedMoreInput;
-    const std::size_t length = static_cast<std::size_t>(q - p);
-    *cursor = q;
-    const TokenCode code = keywordCode(p, length);
-    if (code == Identifier) {
-        text->start = p;
-        text->length = length;
-    }
-    return code;
+    return BadCharacter;
 }
 
 } // namespace zeljs::frontend

@@ -10,15 +10,17 @@ namespace zeljs::frontend {
 
 namespace {
 
-// Chunks start at about the size the source text asks for, so that an event
-// handler of a few nodes costs about what its nodes would cost one by one, and
-// double up to a size that makes the chunk's own allocation negligible beside
-// the thousand or so nodes it holds.
-constexpr std::size_t kSmallestChunkSize = 256;
+// The first chunk is about the size the source text asks for; each later one
+// is half of all the chunks before it, up to a size that makes the chunk's own
+// allocation negligible beside the thousand or so nodes it holds. So the room
+// left unused at the end of the newest chunk stays below a third of the
+// whole, as the per-block overhead of the heap was when nodes had a block each.
+constexpr std::size_t kSmallestChunkSize = 128;
 constexpr std::size_t kLargestChunkSize = 64 * 1024;
-// About how many node bytes a byte of ordinary script makes: x = x + 1; makes
-// 37 on 64-bit machines, a call with a member argument about 23, comments none.
-constexpr std::size_t kNodeBytesPerSourceByte = sizeof(SyntaxNode) / 3;
+// About how many node bytes a byte of source makes, on the low side: the
+// scripts of period pages (indented, with comments) make 11 on 64-bit
+// machines, their event handlers 20, a page of x = x + 1; 37.
+constexpr std::size_t kNodeBytesPerSourceByte = sizeof(SyntaxNode) / 6;
 // A block larger than this (a long string literal) gets a chunk of its own,
 // so that the rest of the current chunk is not thrown away for it.
 constexpr std::size_t kOwnChunkThreshold = kLargestChunkSize / 4;
@@ -37,10 +39,6 @@ NodeStorage::~NodeStorage()
 
 SyntaxNode* NodeStorage::makeNodeElsewhere(int kind, const char* text, std::size_t length)
 {
-    if (!text && !m_firstRecordUsed) {
-        m_firstRecordUsed = true;
-        return SyntaxNode::createInBlock(m_firstRecord, kind, nullptr, 0);
-    }
     if (!text && m_spares) {
         Spare* spare = m_spares;
         m_spares = spare->next;
@@ -61,15 +59,20 @@ void NodeStorage::expectSource(std::size_t bytes)
         m_nextChunkSize = wanted;
 }
 
+void NodeStorage::expectNodeBytes(std::size_t bytes)
+{
+    const std::size_t wanted = bytes < kLargestChunkSize - kChunkHeader ? kChunkHeader + bytes : kLargestChunkSize;
+    if (wanted > m_nextChunkSize)
+        m_nextChunkSize = wanted;
+}
+
 void NodeStorage::giveBack(SyntaxNode* node)
 {
     if (!node || node->text())
         return;
     // The record's destructor has nothing to do for a childless node in no
     // tree, so the memory is simply reused.
-    auto* spare = reinterpret_cast<Spare*>(node);
-    spare->next = m_spares;
-    m_spares = spare;
+    m_spares = new (node) Spare{m_spares};
 }
 
 void* NodeStorage::allocate(std::size_t size)
@@ -84,7 +87,7 @@ void* NodeStorage::allocate(std::size_t size)
 
 void* NodeStorage::allocateInNewChunk(std::size_t size)
 {
-    constexpr std::size_t header = (sizeof(Chunk) + kAlignment - 1) & ~(kAlignment - 1);
+    constexpr std::size_t header = kChunkHeader;
     if (size > SIZE_MAX - header)
         return nullptr;
     if (size > kOwnChunkThreshold) {
@@ -105,7 +108,9 @@ void* NodeStorage::allocateInNewChunk(std::size_t size)
         return nullptr;
     chunk->next = m_chunks;
     m_chunks = chunk;
-    m_nextChunkSize = chunkSize < kLargestChunkSize ? chunkSize * 2 : kLargestChunkSize;
+    m_chunkBytes += chunkSize;
+    const std::size_t half = m_chunkBytes / 2;
+    m_nextChunkSize = half < kLargestChunkSize ? half : kLargestChunkSize;
     char* start = reinterpret_cast<char*>(chunk) + header;
     m_free = start + size;
     m_limit = reinterpret_cast<char*>(chunk) + chunkSize;

@@ -5,6 +5,7 @@
 #include "frontend/SyntaxNode.h"
 
 #include <cstddef>
+#include <new>
 
 namespace zeljs::frontend {
 
@@ -17,7 +18,7 @@ namespace zeljs::frontend {
 // spare for the next node without a text.
 class NodeStorage {
 public:
-    NodeStorage() = default;
+    NodeStorage() : m_spares(new (m_firstRecord) Spare{nullptr}) {}
     NodeStorage(const NodeStorage&) = delete;
     NodeStorage& operator=(const NodeStorage&) = delete;
     ~NodeStorage();
@@ -29,7 +30,7 @@ public:
     {
         // The common case: a node with a short text, or one without text when
         // no record waits to be reused, in the room left in the newest chunk.
-        if (text ? length < kShortText : m_firstRecordUsed && !m_spares) {
+        if (text ? length < kShortText : !m_spares) {
             const std::size_t size = roundUp(SyntaxNode::blockSize(text, length));
             if (size <= static_cast<std::size_t>(m_limit - m_free)) {
                 void* block = m_free;
@@ -41,9 +42,14 @@ public:
     }
 
     // Sizes the next chunk for loading about that many bytes of source, so
-    // that a short script gets one chunk of about its size and a long one
-    // goes straight to full-size chunks.
+    // that a short script gets a chunk of about its size and a long one goes
+    // straight to full-size chunks.
     void expectSource(std::size_t bytes);
+
+    // Sizes the next chunk to hold that many bytes of nodes, as counted ahead
+    // for a short text loaded whole; a chunk already in use is kept.
+    void expectNodeBytes(std::size_t bytes);
+    bool hasChunks() const { return m_chunks != nullptr; }
 
     // Takes back a text-free node made here that is in no tree and has no
     // children; its record serves the next text-free node. A node with a text
@@ -57,7 +63,7 @@ private:
 
     static std::size_t roundUp(std::size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
 
-    // makeNode from the first record, a spare, or a new chunk; any text length.
+    // makeNode from a spare or a new chunk; any text length.
     [[nodiscard]] SyntaxNode* makeNodeElsewhere(int kind, const char* text, std::size_t length);
 
     struct Chunk {
@@ -66,19 +72,21 @@ private:
     struct Spare {
         Spare* next;
     };
+    static constexpr std::size_t kChunkHeader = (sizeof(Chunk) + kAlignment - 1) & ~(kAlignment - 1);
 
     [[nodiscard]] void* allocate(std::size_t size);
     [[nodiscard]] void* allocateInNewChunk(std::size_t size);
 
-    // The first node made (the Root) lives in the storage itself, so a script
-    // takes no chunk before its text arrives.
+    // The first node made without text (the Root) lives in the storage
+    // itself, the first spare, so a script takes no chunk before its text
+    // arrives.
     alignas(SyntaxNode) unsigned char m_firstRecord[sizeof(SyntaxNode)];
-    bool m_firstRecordUsed = false;
     Chunk* m_chunks = nullptr; // the newest first
     char* m_free = nullptr;    // the unused rest of the newest chunk
     char* m_limit = nullptr;
     std::size_t m_nextChunkSize = 0;
-    Spare* m_spares = nullptr;
+    std::size_t m_chunkBytes = 0; // of the chunks made for many blocks
+    Spare* m_spares;
 };
 
 } // namespace zeljs::frontend

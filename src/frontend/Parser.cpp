@@ -769,7 +769,68 @@ int Parser::failQuietly()
     return kSyntaxErrorCode;
 }
 
-// A node in one block from callback 5.
+// A whole text up to this size is scanned once ahead to size its script's
+// first chunk of nodes; the many event handlers and short scripts of a page
+// then take about the memory their nodes need.
+constexpr std::size_t kCountedTextLimit = 16 * 1024;
+
+// About the node bytes a whole text makes, counted token by token: a record
+// for each token that makes a node, with its text behind it. A paren right
+// after a name or a closing bracket opens a call (two nodes: the call and its
+// argument list); any other paren groups, and its record is used again once
+// it closes.
+std::size_t countNodeBytes(const char* cursor, const char* end)
+{
+    std::size_t bytes = 0;
+    TokenCode previous = Complete;
+    while (true) {
+        TokenText text;
+        const TokenCode token = scanToken(&cursor, end, false, &text);
+        if (token == NeedMoreInput || token == BadCharacter)
+            return bytes;
+        switch (token) {
+        case Skipped:
+            continue;
+        case LeftParen:
+            if (previous == Identifier || previous == RightParen || previous == RightBracket)
+                bytes += 2 * sizeof(SyntaxNode);
+            break;
+        case RightParen:
+        case RightBracket:
+        case RightBrace:
+        case Semicolon:
+        case Colon:
+        case Comma:
+            break;
+        default:
+            bytes += sizeof(SyntaxNode) + (text.start ? text.length + alignof(SyntaxNode) : 0);
+            break;
+        }
+        previous = token;
+    }
+}
+
+// Tells the script's node storage how much the text ahead will take.
+void expectText(CompiledScript* script, const char* cursor, const char* end, bool moreInput)
+{
+    if (script->arena != 0 || cursor >= end)
+        return;
+    const std::size_t length = static_cast<std::size_t>(end - cursor);
+    if (!moreInput && length <= kCountedTextLimit && !script->nodes.hasChunks())
+        script->nodes.expectNodeBytes(countNodeBytes(cursor, end));
+    else
+        script->nodes.expectSource(length);
+}
+
+} // namespace
+
+int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
+{
+    expectText(script, *cursor, end, moreInput);
+    Parser parser(script, cursor, end, moreInput);
+    return parser.run();
+}
+
 SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, std::size_t length)
 {
     JS_AllocNodeCallback allocate = engine().callbacks.allocNode;
@@ -794,23 +855,6 @@ SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, st
             kind = String;
     }
     return SyntaxNode::createInPlace(block, kind, storedText);
-}
-
-} // namespace
-
-int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput)
-{
-    if (script->arena == 0 && *cursor < end)
-        script->nodes.expectSource(static_cast<std::size_t>(end - *cursor));
-    Parser parser(script, cursor, end, moreInput);
-    return parser.run();
-}
-
-SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
-{
-    if (script->arena == 0)
-        return script->nodes.makeNode(kind, text, length);
-    return makeArenaNode(script, kind, text, length);
 }
 
 void discardNode(CompiledScript* script, SyntaxNode* node)

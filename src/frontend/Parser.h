@@ -29,12 +29,18 @@ namespace zeljs::frontend {
 [[nodiscard]] int loadSource(CompiledScript* script, const char** cursor, const char* end, bool moreInput);
 
 // A node for the script: in the script's node storage (with a copy of the
-// text) when the script has no arena, otherwise in one block from callback 5
-// of exactly the node record's size, plus length + 1 for a non-empty text
-// stored right behind the node. A null text
-// gives a node without text; a non-null one of length 0 an empty text. Null when
-// memory runs out or callback 5 is absent or answers null.
-[[nodiscard]] SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length);
+// text) when the script has no arena, otherwise (makeArenaNode) in one block
+// from callback 5 of exactly the node record's size, plus length + 1 for a
+// non-empty text stored right behind the node. A null text gives a node
+// without text; a non-null one of length 0 an empty text. Null when memory
+// runs out or callback 5 is absent or answers null.
+[[nodiscard]] SyntaxNode* makeArenaNode(CompiledScript* script, int kind, const char* text, std::size_t length);
+[[nodiscard]] inline SyntaxNode* makeNode(CompiledScript* script, int kind, const char* text, std::size_t length)
+{
+    if (script->arena == 0)
+        return script->nodes.makeNode(kind, text, length);
+    return makeArenaNode(script, kind, text, length);
+}
 
 // Gives back a node makeNode made for the script that is in no tree and has
 // no children (its record may serve the next node); the node must not be used

@@ -131,5 +131,4 @@ private:
 static_assert(sizeof(SyntaxNode) == 36, "the 32-bit node record is 36 bytes");
 #endif
 
-
 } // namespace zeljs::frontend

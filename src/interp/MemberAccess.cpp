@@ -9,6 +9,8 @@
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
 #include "objects/RadioGroup.h"
+#include "values/NameIds.h"
+#include "values/PredefinedNameTable.h"
 #include "values/NullValue.h"
 #include "values/NumberConversion.h"
 #include "values/StringValue.h"
@@ -24,6 +26,28 @@ using frontend::SyntaxNode;
 using objects::FunctionObject;
 using objects::ObjectValue;
 using values::ScriptValue;
+
+constexpr bool sameText(const char* left, const char* right)
+{
+    for (; *left == *right; ++left, ++right) {
+        if (*left == '\0')
+            return true;
+    }
+    return false;
+}
+
+constexpr bool isPredefinedText(const char* text)
+{
+    for (const char* name : values::kPredefinedNames) {
+        if (sameText(name, text))
+            return true;
+    }
+    return false;
+}
+
+// A function's members "prototype" and "arguments" are looked for only among
+// names that are not predefined.
+static_assert(!isPredefinedText("prototype") && !isPredefinedText("arguments"));
 
 // A key written in the source (a name, a string or a number literal) is used
 // as written, without evaluating anything.
@@ -171,11 +195,15 @@ int baseCompleted(Evaluator& evaluator)
             object = frame.arguments();
         if (!isIndex && member && member->kind() == frontend::Identifier && member->text()) {
             const char* name = member->text();
-            if (prototype && std::strcmp(name, "prototype") == 0)
+            // "prototype" and "arguments" are not predefined names; a member
+            // name that is (Math.floor) is neither of them.
+            const int nameId = identifierNameId(member);
+            const bool predefined = nameId != static_cast<int>(values::NameId::NotPredefined);
+            if (!predefined && prototype && std::strcmp(name, "prototype") == 0)
                 return evaluator.ascend(prototype);
-            if (std::strcmp(name, "arguments") == 0)
+            if (!predefined && std::strcmp(name, "arguments") == 0)
                 return evaluator.ascend(base);
-            if (std::strcmp(name, "length") == 0) {
+            if (nameId == static_cast<int>(values::NameId::Length)) {
                 ScriptValue* count = makeNumber(argumentCount(frame));
                 return count ? evaluator.ascend(count) : evaluator.failHere();
             }
