@@ -112,9 +112,12 @@ bool keepForReuse(void* block, std::size_t list) noexcept
     return true;
 }
 
-} // namespace
-
-namespace {
+// The answer of a failed attempt, counted.
+void* refuse() noexcept
+{
+    ++g_allocator.stats.refused;
+    return nullptr;
+}
 
 // An allocation the free lists cannot serve: a fresh block from the runtime,
 // within the bound. A small size is rounded up to its class's size.
@@ -126,14 +129,14 @@ namespace {
     if (sizeClass)
         size = sizeClass * kSizeStep;
     if (!makeRoomFor(size))
-        return nullptr;
+        return refuse();
     void* block = std::malloc(size);
     if (!block && g_allocator.reusedBytes != 0) {
         releaseReusedBlocks();
         block = std::malloc(size);
     }
     if (!block)
-        return nullptr;
+        return refuse();
     const std::size_t reserved = heapBlockSize(block);
     g_allocator.heapBytes += reserved;
     ++g_allocator.stats.live;
@@ -148,7 +151,7 @@ namespace {
 void* allocateBytes(std::size_t size) noexcept
 {
     if (shouldFail())
-        return nullptr;
+        return refuse();
     if (kReuseBlocks && size - 1 < kLargestReused) {
         const std::size_t list = g_allocator.sizeClasses.listFor[(size + kSizeStep - 1) / kSizeStep];
         FreeBlock* reused = g_allocator.freeLists[list];
@@ -171,13 +174,13 @@ void* reallocateBytes(void* block, std::size_t size) noexcept
     if (size == 0)
         size = 1;
     if (shouldFail())
-        return nullptr;
+        return refuse();
     const std::size_t old = heapBlockSize(block);
     if (size > old && !makeRoomFor(size - old))
-        return nullptr;
+        return refuse();
     void* moved = std::realloc(block, size);
     if (!moved)
-        return nullptr;
+        return refuse();
     g_allocator.heapBytes = g_allocator.heapBytes - old + heapBlockSize(moved);
     return moved;
 }

@@ -57,6 +57,7 @@ void releaseReusedBlocks() noexcept;
 struct AllocationStats {
     std::uint64_t allocations = 0; // successful and failed attempts since the reset
     std::uint64_t live = 0;        // blocks allocated and not yet freed
+    std::uint64_t refused = 0;     // attempts that failed (injected, past the bound or by the machine), ever
 };
 void setAllocationFailure(std::uint64_t failAt, bool failFromThereOn) noexcept;
 AllocationStats allocationStats() noexcept;

@@ -18,17 +18,7 @@
 // so that a large corpus can be compared by several processes. With
 // ZELJS_TRACE_DIRECTORY set, the two traces of the last difference are
 // written there (fast.trace, plain.trace).
-#include "api/Engine.h"
-#include "frontend/SyntaxNode.h"
-#include "interp/EvalFrame.h"
-#include "interp/ExecutionContext.h"
-#include "support/FakeHost.h"
-#include "support/FakePage.h"
-#include "util/Memory.h"
-#include "values/ScriptValue.h"
-#include "values/StringValue.h"
-#include "zeljs32.h"
-#include "zeljs32ext.h"
+#include "differential/TraceRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,14 +29,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using zeljs::testing::FakeHost;
-using zeljs::testing::FakePage;
+using zeljs::testing::firstDifference;
+using zeljs::testing::TracedRun;
+using zeljs::testing::traceRun;
+using zeljs::testing::TraceSettings;
 
 struct Script {
     std::string name;
@@ -66,15 +57,6 @@ constexpr int kNormalBudget = 8000;
 // different allocations.
 constexpr uintptr_t kMemoryLimit = 384u << 20;
 constexpr uintptr_t kComparableUsage = kMemoryLimit / 2;
-
-uintptr_t g_peakUsage = 0;
-
-void notePeakUsage()
-{
-    const uintptr_t usage = ZELJS_GetMemoryUsage();
-    if (usage > g_peakUsage)
-        g_peakUsage = usage;
-}
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -143,168 +125,29 @@ void addFile(const std::filesystem::path& path, std::vector<Script>& scripts)
         scripts.push_back({path.string(), text});
 }
 
-// A node as the trace shows it: its kind, its text and its position among its
-// siblings. (A frame's node is nearly always a child of the node of the frame
-// below, so the stack pins each one down without a walk to the root, which
-// would cost too much on the deep trees of the nesting tests.)
-std::string nodePlace(const zeljs::frontend::SyntaxNode* node)
-{
-    if (!node)
-        return "none";
-    int position = 0;
-    for (const zeljs::frontend::SyntaxNode* sibling = node->previousSiblingNode(); sibling;
-         sibling = sibling->previousSiblingNode())
-        ++position;
-    std::string place = std::to_string(node->kind()) + "@" + std::to_string(position);
-    if (node->text())
-        place += std::string("'") + node->text() + "'";
-    return place;
-}
-
-// A value as the trace shows it: its type, and the text of a primitive.
-std::string describe(zeljs::values::ScriptValue* value)
-{
-    if (!value)
-        return "-";
-    if (value->isNumber() || value->isString() || value->isBoolean()) {
-        const char* text = value->toText();
-        return std::string(value->typeName()->toText()) + ":" + (text ? text : "(null)");
-    }
-    if (value->isNull())
-        return "null";
-    if (value->isUndefined())
-        return "undefined";
-    return value->typeName()->toText();
-}
-
-void traceFrames(JS_Context* handle, std::string& trace)
-{
-    auto* context = reinterpret_cast<zeljs::interp::ExecutionContext*>(handle);
-    trace += "  budget " + std::to_string(context->stepBudget()) + "\n";
-    for (auto* frame = context->bottomFrame(); frame; frame = frame->above()) {
-        trace += "  frame " + nodePlace(frame->node()) + " want " + std::to_string(frame->wantReference()) +
-                 " A " + describe(frame->operandA()) + " B " + describe(frame->operandB()) + " C " +
-                 describe(frame->operandC()) + " ref " + nodePlace(frame->referenceName()) + " this " +
-                 describe(frame->thisObject()) + (frame->locals() ? " locals" : "") +
-                 (frame->arguments() ? " arguments" : "") + (frame->pendingArguments() ? " pending" : "") +
-                 (frame->withObject() ? " with" : "") + (frame->callee() ? " callee" : "") +
-                 (frame->savedArgument() ? " saved" : "") + (frame->ownedScript() ? " owned" : "") + "\n";
-    }
-}
-
-// Evaluates until the run stops being suspended or has made about kPushLimit pushes.
-void runContext(JS_Context* context, int calls, std::string& trace)
-{
-    for (int call = 0; call < calls; ++call) {
-        const char* text = nullptr;
-        const int code = JS_Evaluate(context, &text);
-        trace += "evaluate " + std::to_string(code) + (text ? std::string(" text ") + text : std::string()) + "\n";
-        traceFrames(context, trace);
-        if (code != JS_RESULT_BUSY)
-            return;
-    }
-}
-
-double JS_CALL fixedClock() { return 946684800000.0; }
-
-// One script on a fresh engine and page, with the given budget (0: the
-// normal one) and the fast paths on or off: the trace of everything it did.
-std::string traceRun(const std::string& text, int budget, bool fastPaths)
-{
-    std::string trace;
-    FakeHost host;
-    host.journal = &trace;
-    ZELJS_SetClock(fixedClock);
-    // Scripts that grow without end stop at a bound instead of the machine's.
-    ZELJS_SetMemoryLimit(kMemoryLimit);
-    zeljs::util::setAllocationObserver(notePeakUsage);
-    zeljs::Engine& state = zeljs::engine();
-    state.fastPathsEnabled = fastPaths;
-    state.stepBudgetOverride = budget;
-    state.randomSeeded = true;
-    std::srand(1);
-    const int calls = kPushLimit / (budget > 0 ? budget : kNormalBudget) + 2;
-    {
-        FakePage page(host);
-        if (!page.window())
-            return "no page";
-        JS_Script* script = JS_CreateScript(0);
-        const char* cursor = text.data();
-        const int code = JS_LoadScript(script, &cursor, text.data() + text.size(), 0);
-        trace += "load " + std::to_string(code) + "\n";
-        if (code == JS_RESULT_COMPLETE) {
-            JS_Context* context = JS_CreateEvalContext(page.window(), script, nullptr, nullptr);
-            if (context) {
-                runContext(context, calls, trace);
-                // An ended or failed run may be run again.
-                runContext(context, 1, trace);
-                JS_DeleteEvalContext(context);
-            }
-        }
-        JS_DeleteScript(script);
-
-        trace += "handler\n";
-        JS_Value* handler = JS_LoadEventHandler(1, text.data(), static_cast<int>(text.size()), page.window());
-        if (handler) {
-            JS_Context* context = JS_CreateEvalContext(page.window(), nullptr, handler, page.button());
-            if (context) {
-                runContext(context, calls, trace);
-                JS_DeleteEvalContext(context);
-            }
-            JS_DeleteObject(handler);
-        }
-    }
-    host.journal = nullptr;
-    zeljs::util::setAllocationObserver(nullptr);
-    ZELJS_SetMemoryLimit(0);
-    state.fastPathsEnabled = true;
-    state.stepBudgetOverride = 0;
-    return trace;
-}
-
-// The first line where two traces differ, with its number.
-std::string firstDifference(const std::string& fast, const std::string& plain)
-{
-    std::istringstream fastLines(fast);
-    std::istringstream plainLines(plain);
-    std::string fastLine;
-    std::string plainLine;
-    for (int number = 1;; ++number) {
-        const bool moreFast = static_cast<bool>(std::getline(fastLines, fastLine));
-        const bool morePlain = static_cast<bool>(std::getline(plainLines, plainLine));
-        if (!moreFast && !morePlain)
-            return "no difference";
-        if (!moreFast || !morePlain || fastLine != plainLine)
-            return "line " + std::to_string(number) + "\n    fast:  " + (moreFast ? fastLine : "(end)") +
-                   "\n    plain: " + (morePlain ? plainLine : "(end)");
-    }
-}
-
-// Whether the two paths agree on text with budget. A script that reads the
-// time of day can differ when a second passes between the runs, so a
-// difference counts only when it comes up three times.
+// Whether the two paths agree on text with budget.
 bool pathsAgree(const Script& script, int budget)
 {
-    std::string fast;
-    std::string plain;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        g_peakUsage = 0;
-        fast = traceRun(script.text, budget, true);
-        plain = traceRun(script.text, budget, false);
-        if (fast == plain)
-            return true;
-        if (g_peakUsage > kComparableUsage) {
-            std::printf("not compared: %s with budget %d comes near the heap bound\n", script.name.c_str(),
-                        budget > 0 ? budget : kNormalBudget);
-            return true;
-        }
+    TraceSettings settings;
+    settings.budget = budget;
+    settings.pushLimit = kPushLimit;
+    settings.normalBudget = kNormalBudget;
+    settings.memoryLimit = kMemoryLimit;
+    const TracedRun fast = traceRun(script.text, settings, true);
+    const TracedRun plain = traceRun(script.text, settings, false);
+    if (fast.trace == plain.trace)
+        return true;
+    if (fast.peakUsage > kComparableUsage || plain.peakUsage > kComparableUsage) {
+        std::printf("not compared: %s with budget %d comes near the heap bound\n", script.name.c_str(),
+                    budget > 0 ? budget : kNormalBudget);
+        return true;
     }
     std::printf("DIFFERENT: %s with budget %d: %s\n", script.name.c_str(), budget > 0 ? budget : kNormalBudget,
-                firstDifference(fast, plain).c_str());
+                firstDifference(fast.trace, plain.trace).c_str());
     // For a closer look: both whole traces, when asked for.
     if (const char* directory = std::getenv("ZELJS_TRACE_DIRECTORY")) {
-        std::ofstream(std::string(directory) + "/fast.trace", std::ios::binary) << fast;
-        std::ofstream(std::string(directory) + "/plain.trace", std::ios::binary) << plain;
+        std::ofstream(std::string(directory) + "/fast.trace", std::ios::binary) << fast.trace;
+        std::ofstream(std::string(directory) + "/plain.trace", std::ios::binary) << plain.trace;
     }
     return false;
 }
