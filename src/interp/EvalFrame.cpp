@@ -19,20 +19,20 @@ void EvalFrame::setScope(T* EvalFrame::*field, uint8_t ownedBit, T* value)
     bool handedOn = false;
     if (old) {
         EvalFrame* up = above();
-        if (up && up->*field == old && !(up->m_ownedScopes & ownedBit)) {
+        if (up && up->*field == old && !(up->m_countedFields & ownedBit)) {
             // The frame above was borrowing the old value from this one.
-            if (!(m_ownedScopes & ownedBit))
+            if (!(m_countedFields & ownedBit))
                 values::retainValue(old);
-            up->m_ownedScopes |= ownedBit;
+            up->m_countedFields |= ownedBit;
             handedOn = true;
         }
     }
-    const bool owned = (m_ownedScopes & ownedBit) != 0;
+    const bool owned = (m_countedFields & ownedBit) != 0;
     this->*field = value;
     if (value)
-        m_ownedScopes |= ownedBit;
+        m_countedFields |= ownedBit;
     else
-        m_ownedScopes &= static_cast<uint8_t>(~ownedBit);
+        m_countedFields &= static_cast<uint8_t>(~ownedBit);
     if (owned && !handedOn)
         values::dropRef(old);
 }
@@ -43,7 +43,7 @@ void EvalFrame::beginScope(T* EvalFrame::*field, uint8_t ownedBit, const EvalFra
     this->*field = value;
     if (value && value != below.*field) {
         values::retainValue(value);
-        m_ownedScopes |= ownedBit;
+        m_countedFields |= ownedBit;
     }
 }
 
@@ -61,14 +61,18 @@ void EvalFrame::setWithObject(objects::ObjectValue* object) { setScope(&EvalFram
 void EvalFrame::setPendingArguments(objects::ObjectValue* arguments)
 {
     values::assignRef(m_pendingArguments, arguments);
+    if (arguments)
+        m_countedFields |= kSetPendingOrScript;
 }
 
 void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
 {
     if (script == m_ownedScript)
         return;
-    if (script)
+    if (script) {
         script->retain();
+        m_countedFields |= kSetPendingOrScript;
+    }
     frontend::CompiledScript* old = m_ownedScript;
     m_ownedScript = script;
     if (old)
@@ -89,8 +93,8 @@ void EvalFrame::begin(const EvalFrame& below, const frontend::SyntaxNode* node, 
 
 void EvalFrame::releaseScopesAndScript()
 {
-    const uint8_t owned = m_ownedScopes;
-    m_ownedScopes = 0;
+    const uint8_t owned = m_countedFields;
+    m_countedFields = 0;
     if (owned & kOwnsThis)
         values::dropRef(m_thisObject);
     if (owned & kOwnsLocals)

@@ -121,7 +121,7 @@ public:
     // Releases every count the frame holds and clears every field.
     void clear()
     {
-        if (m_ownedScopes || m_pendingArguments || m_ownedScript)
+        if (m_countedFields)
             releaseScopesAndScript();
         values::dropRef(m_operandA);
         values::dropRef(m_operandB);
@@ -160,8 +160,10 @@ public:
     void begin(const EvalFrame& below, const frontend::SyntaxNode* node, const FrameFields& fields);
 
 private:
-    // Which scope fields hold a count of their own (the others are null or borrowed).
-    enum : uint8_t { kOwnsThis = 1, kOwnsLocals = 2, kOwnsArguments = 4, kOwnsWith = 8 };
+    // Bits of m_countedFields: the scope fields that hold a count of their own
+    // (the others are null or borrowed), and whether the pending arguments or
+    // the owned script were set since the frame was taken.
+    enum : uint8_t { kOwnsThis = 1, kOwnsLocals = 2, kOwnsArguments = 4, kOwnsWith = 8, kSetPendingOrScript = 16 };
 
     // Stores value into the scope field, counted, as the frame's own. A frame
     // above that borrowed the old value is given the count this frame held
@@ -172,8 +174,7 @@ private:
     // the same value, else counted.
     template <typename T>
     void beginScope(T* EvalFrame::*field, uint8_t ownedBit, const EvalFrame& below, T* value);
-    // clear's rare part: the scope fields the frame owns, the pending
-    // arguments and the owned script.
+    // clear's rare part, for the fields m_countedFields names.
     void releaseScopesAndScript();
 
     objects::FunctionObject* m_callee = nullptr;
@@ -192,7 +193,7 @@ private:
     frontend::CompiledScript* m_ownedScript = nullptr;
     int32_t m_wantReference = 0;
     int32_t m_convertObjectArguments = 0;
-    uint8_t m_ownedScopes = 0;
+    uint8_t m_countedFields = 0;
     // The next spare frame while this one is in the pool.
     EvalFrame* m_nextSpare = nullptr;
 

@@ -23,22 +23,47 @@ using namespace frontend;
 // parenthesis) is a run-time error on its node.
 int evaluateUnhandled(Evaluator& evaluator) { return evaluator.failHere(); }
 
-// Selects the handler of the current frame's node: the handler column of
-// TokenCodeList.h. A missing node is a run-time error.
+using Handler = int (*)(Evaluator&);
+
+// Node kinds run up to the last syntax-node code; the codes above it are parser statuses.
+constexpr int kDispatchedKinds = EscapedString + 1;
+
+struct HandlerTable {
+    Handler byKind[kDispatchedKinds];
+};
+
+constexpr void setHandler(HandlerTable& table, int code, Handler handler)
+{
+    if (code < kDispatchedKinds)
+        table.byKind[code] = handler;
+}
+
+// The handler column of TokenCodeList.h indexed by code, so that a dispatch
+// is one load and a call instead of a search through the sparse codes.
+constexpr HandlerTable makeHandlerTable()
+{
+    HandlerTable table{};
+    for (Handler& handler : table.byKind)
+        handler = evaluateUnhandled;
+#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
+    setHandler(table, code, evaluate##handler);
+#include "frontend/TokenCodeList.h"
+#undef ZELJS_CODE
+    return table;
+}
+
+constexpr HandlerTable kHandlers = makeHandlerTable();
+
+// Selects the handler of the current frame's node. A missing node is a run-time error.
 int dispatch(Evaluator& evaluator)
 {
     const SyntaxNode* node = evaluator.node();
     if (!node)
         return evaluator.fail(nullptr);
-    switch (node->kind()) {
-#define ZELJS_CODE(enumerator, code, level, operands, handler, result, parse, print, text) \
-    case enumerator:                                                                     \
-        return evaluate##handler(evaluator);
-#include "frontend/TokenCodeList.h"
-#undef ZELJS_CODE
-    default:
-        return evaluator.failHere();
-    }
+    const int kind = node->kind();
+    if (kind < 0 || kind >= kDispatchedKinds)
+        return evaluateUnhandled(evaluator);
+    return kHandlers.byKind[kind](evaluator);
 }
 
 // The handle callback 6 receives with a run-time error: the host's handle of
