@@ -1,11 +1,14 @@
-// The load benchmark: JS_LoadScript throughput on generated scripts of 1 MB and 10 MB.
+// The load benchmark: JS_LoadScript throughput on generated scripts of 1 MB and
+// 10 MB and on many short handler texts, with the heap the loaded scripts hold.
 #include "zeljs32.h"
+#include "zeljs32ext.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,12 +83,15 @@ std::string makeScript(std::size_t size)
 enum class Timed { LoadOnly, LoadAndDelete };
 
 // One iteration creates a script, loads the whole text in one call and deletes
-// the script, as a host does for an inline script that arrived complete.
+// the script, as a host does for an inline script that arrived complete. The
+// heap the loaded script holds is reported per byte of source.
 void loadScript(benchmark::State& state, const std::string* text, Timed timed)
 {
     const char* const begin = text->data();
     const char* const end = begin + text->size();
+    std::uintptr_t heldBytes = 0;
     for (auto _ : state) {
+        const std::uintptr_t before = ZELJS_GetMemoryUsage();
         JS_Script* script = JS_CreateScript(0);
         if (!script) {
             state.SkipWithError("JS_CreateScript gave no script");
@@ -95,6 +101,7 @@ void loadScript(benchmark::State& state, const std::string* text, Timed timed)
         const int result = JS_LoadScript(script, &cursor, end, 0);
         if (timed == Timed::LoadOnly)
             state.PauseTiming();
+        heldBytes = ZELJS_GetMemoryUsage() - before;
         JS_DeleteScript(script);
         if (timed == Timed::LoadOnly)
             state.ResumeTiming();
@@ -106,6 +113,55 @@ void loadScript(benchmark::State& state, const std::string* text, Timed timed)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text->size()));
     state.counters["size_MB"] = static_cast<double>(text->size()) / kMegabyte;
+    state.counters["heap_per_byte"] = static_cast<double>(heldBytes) / static_cast<double>(text->size());
+}
+
+// Short texts as a page's event handlers and small inline scripts carry them.
+const char* const kHandlerTexts[] = {
+    "tick()",
+    "return checkOrder(this)",
+    "return lightUp('menu', 'See what is brewing today')",
+    "check(this.form, 12); return false",
+    "window.status = 'Our catalogue'; return true",
+    "if (this.value == '') { alert('Please fill in your name'); return false }",
+};
+
+// One iteration loads 10,000 short texts as event handlers and keeps them all,
+// as a page keeps its handlers; the heap they hold (scripts, trees and handler
+// objects) is reported per handler. Deleting them is not timed.
+void loadHandlers(benchmark::State& state)
+{
+    constexpr int kHandlers = 10000;
+    constexpr int kTextCount = sizeof kHandlerTexts / sizeof kHandlerTexts[0];
+    std::vector<JS_Value*> handlers(kHandlers, nullptr);
+    std::uintptr_t heldBytes = 0;
+    std::int64_t bytes = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        const std::uintptr_t before = ZELJS_GetMemoryUsage();
+        for (int index = 0; index < kHandlers && !failed; ++index) {
+            const char* text = kHandlerTexts[index % kTextCount];
+            const int length = static_cast<int>(std::char_traits<char>::length(text));
+            handlers[index] = JS_LoadEventHandler(1, text, length, nullptr);
+            failed = handlers[index] == nullptr;
+            bytes += length;
+        }
+        state.PauseTiming();
+        heldBytes = ZELJS_GetMemoryUsage() - before;
+        for (JS_Value*& handler : handlers) {
+            if (handler)
+                JS_DeleteObject(handler);
+            handler = nullptr;
+        }
+        state.ResumeTiming();
+        if (failed) {
+            state.SkipWithError("a handler text did not load");
+            break;
+        }
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kHandlers);
+    state.counters["heap_per_handler"] = static_cast<double>(heldBytes) / kHandlers;
 }
 
 void JS_CALL reportError(JS_Handle, int code, const char* message)
@@ -142,6 +198,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadAndDeleteScript/10MB", loadScript, &tenMegabytes, Timed::LoadAndDelete)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadHandlers/10000", loadHandlers)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     JS_Destroy();

@@ -76,6 +76,7 @@ void tearDown(Engine& state)
     util::freeBytes(state.numberCache);
     state.numberCache = nullptr;
     state.numberCacheCount = 0;
+    util::releaseReusedBlocks();
     state.ready = false;
 }
 

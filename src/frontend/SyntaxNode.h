@@ -65,6 +65,8 @@ public:
     // A node in memory the caller provides (the host arena), using text as stored
     // there (may be null) without copying it; the same EscapedString rule applies.
     static SyntaxNode* createInPlace(void* place, int kind, char* storedText);
+    // The block holds the text too: it is freed by the size it has, not by the class's.
+    static void operator delete(void* block) noexcept { util::freeBytes(block); }
 
     // The bytes a node block takes with a copy of that text right behind the
     // record (none for a null text); 0 when the size does not fit.

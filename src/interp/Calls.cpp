@@ -126,7 +126,9 @@ const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
 
 // Appends an argument's value under its parameter's name (the empty name past
 // the parameters) to the call's pending argument list, made on first use.
-// Numbers and booleans are copied, other values shared. False when memory runs out.
+// The value is shared, numbers and booleans too: an update of the parameter
+// gives it a value of its own, as it would any variable's shared number.
+// False when memory runs out.
 bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* value)
 {
     ObjectValue* list = call.pendingArguments();
@@ -137,7 +139,7 @@ bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* va
         call.setPendingArguments(list);
     }
     const char* name = parameterFor(functionOf(call.operandC()), argument);
-    return list->defineProperty(name ? name : "", value) != nullptr;
+    return list->defineSharedProperty(name ? name : "", value) != nullptr;
 }
 
 // The call's value: an object under construction, what a Return handed back or

@@ -179,7 +179,7 @@ int baseCompleted(Evaluator& evaluator)
     FunctionObject* function = nullptr;
     ObjectValue* prototype = nullptr;
     if (base->isObject()) {
-        object = asObject(base);
+        object = static_cast<ObjectValue*>(base);
     } else if (base->isString() || base->isNumber() || base->isBoolean()) {
         ObjectValue* wrapper = makePrimitiveWrapper(evaluator, base);
         if (!wrapper)
@@ -293,7 +293,14 @@ int evaluateMemberAccess(Evaluator& evaluator)
     if (evaluator.isFresh()) {
         if (!base)
             return evaluator.failHere();
-        return evaluator.descend(base, 0);
+        const EvalFrame* own = &evaluator.frame();
+        const int code = evaluator.descend(base, 0);
+        // Fast path: a base evaluated in place (a name or a literal) leaves
+        // this frame on top with the base's value, and the next step would
+        // come straight back here for it: it is taken at once.
+        if (code == kKeepRunning && &evaluator.frame() == own && evaluator.finishedChild() == base)
+            return baseCompleted(evaluator);
+        return code;
     }
     if (evaluator.finishedChild() == base)
         return baseCompleted(evaluator);

@@ -216,13 +216,17 @@ ScriptValue* ObjectValue::getBuiltinProperty(int nameId)
 ScriptValue* ObjectValue::getNamedProperty(const char* name, int nameId) { return lookupProperty(name, nameId); }
 
 // The own records are searched first, apart from the rest: a name found there
-// (most lookups) costs no more than the search.
+// (most lookups) costs no more than the search, and so does a miss on an
+// object without a prototype for a name no class serves (the miss has
+// already left lastFoundPosition at 0).
 ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
 {
     if (!name)
         return nullptr;
     if (PropertyRecord* record = findOwnProperty(name))
         return record->value();
+    if (nameId == static_cast<int>(values::NameId::NotPredefined) && !m_constructorFunction)
+        return nullptr;
     return lookupBeyondOwnProperties(name, nameId);
 }
 
@@ -355,6 +359,16 @@ ScriptValue* ObjectValue::defineProperty(const char* name, ScriptValue* value)
     }
     appendProperty(record);
     return record->value();
+}
+
+ScriptValue* ObjectValue::defineSharedProperty(const char* name, ScriptValue* value)
+{
+    PropertyRecord* record = PropertyRecord::create(name);
+    if (!record)
+        return nullptr;
+    record->setValue(value);
+    appendProperty(record);
+    return value;
 }
 
 void ObjectValue::setInternalValue(ScriptValue* value) { values::assignRef(m_internalValue, value); }

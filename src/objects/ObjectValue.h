@@ -108,6 +108,12 @@ public:
     // winning lookups. Answers the stored value, or null (and nothing appended)
     // when memory runs out or the value is refused.
     values::ScriptValue* defineProperty(const char* name, values::ScriptValue* value);
+    // defineProperty for a list that only hands on what it was given (a
+    // call's arguments): the record holds value itself (not null), counted,
+    // also a number or a boolean, which "=" would copy. Sharing one cannot
+    // be seen: a number or boolean is updated in place only while a single
+    // record holds it. Null when memory runs out.
+    values::ScriptValue* defineSharedProperty(const char* name, values::ScriptValue* value);
 
     values::ScriptValue* internalValue() const { return m_internalValue; }
     void setInternalValue(values::ScriptValue* value);

@@ -12,18 +12,23 @@ namespace zeljs::util {
 // Grows or shrinks a block from allocateBytes; null (and the old block kept) on failure.
 [[nodiscard]] void* reallocateBytes(void* block, std::size_t size) noexcept;
 void freeBytes(void* block) noexcept;
+// Frees a block that allocateBytes gave for size bytes and that was never
+// reallocated, without asking the runtime how large it is.
+void freeBytes(void* block, std::size_t size) noexcept;
 
 // A heap copy of exactly length bytes plus a terminating NUL, or null.
 [[nodiscard]] char* copyText(const char* text, std::size_t length) noexcept;
 
 // Base of every engine class that lives on the heap: `new (std::nothrow) T` and
-// `delete` go through allocateBytes and freeBytes. Placement into host memory
-// (arena syntax nodes) stays possible.
+// `delete` go through allocateBytes and freeBytes, delete with the size of the
+// object's class. A class whose objects share their block with more bytes
+// (a record and its name) declares an unsized operator delete of its own.
+// Placement into host memory (arena syntax nodes) stays possible.
 class Allocated {
 public:
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateBytes(size); }
     static void* operator new(std::size_t, void* place) noexcept { return place; }
-    static void operator delete(void* block) noexcept { freeBytes(block); }
+    static void operator delete(void* block, std::size_t size) noexcept { freeBytes(block, size); }
     static void operator delete(void* block, const std::nothrow_t&) noexcept { freeBytes(block); }
     static void operator delete(void*, void*) noexcept {}
 
@@ -31,14 +36,20 @@ public:
     static void* operator new(std::size_t) = delete;
 };
 
-// The host's bound on the engine's heap (0: none) and what the engine holds
-// now, in the bytes the bound counts. An allocation that would pass the bound
-// fails like one the machine refused.
+// The host's bound on the engine's heap (0: none) and what the engine has
+// reserved from the C runtime now, in the bytes the bound counts: the blocks
+// it holds and the small freed blocks it keeps for reuse (at most 512 KB,
+// given back before the bound refuses an allocation). An allocation that would
+// pass the bound fails like one the machine refused.
 void setHeapLimit(std::size_t bytes) noexcept;
 std::size_t heapBytesInUse() noexcept;
 // Whether what the engine holds is below half the bound (always true without
 // one): caches of spare blocks grow only while it is.
 bool heapBelowHalfLimit() noexcept;
+
+// Gives the freed blocks kept for reuse back to the C runtime (engine
+// tear-down does, so that nothing stays reserved).
+void releaseReusedBlocks() noexcept;
 
 // Failure injection for the allocation-failure tests: allocations are counted
 // from the last reset, and the one numbered failAt (1-based) fails, or, with

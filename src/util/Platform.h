@@ -61,6 +61,21 @@ inline std::size_t heapBlockSize(void* block)
 #endif
 }
 
+// Whether the build runs under AddressSanitizer, whose quarantine of freed
+// blocks is what finds a use after free; the allocator then keeps no free
+// lists of its own, which would hand a freed block to its next owner at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Reads the time-zone settings of the C runtime again (TZ and the system's zone).
 inline void refreshTimeZone()
 {

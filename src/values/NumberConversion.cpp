@@ -4,6 +4,7 @@
 #include "frontend/TokenCode.h"
 #include "values/WorkCharge.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace zeljs::values {
@@ -150,21 +151,34 @@ int isDigitString(const char* text) noexcept
 
 int writeDecimal(int64_t value, char (&buffer)[kDecimalTextSize]) noexcept
 {
-    // Digits are produced from the unsigned magnitude so INT64_MIN needs no
-    // special case, right to left into a scratch area, then moved to the front.
+    // Digits come from the unsigned magnitude, so INT64_MIN needs no special
+    // case; their count is found first, and then they are written right to
+    // left, two at a time, straight into place.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char digits[kDecimalTextSize];
-    int position = kDecimalTextSize;
-    do {
-        digits[--position] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int length = 0;
-    if (value < 0)
-        buffer[length++] = '-';
-    while (position < kDecimalTextSize)
-        buffer[length++] = digits[position++];
-    buffer[length] = '\0';
+    int length = value < 0 ? 1 : 0;
+    buffer[0] = '-';
+    int digits = 1;
+    for (uint64_t bound = 10; digits < 20 && magnitude >= bound; bound *= 10)
+        ++digits;
+    length += digits;
+    char* at = buffer + length;
+    *at = '\0';
+    while (magnitude >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        at -= 2;
+        at[0] = kPairs[pair];
+        at[1] = kPairs[pair + 1];
+    }
+    if (magnitude >= 10) {
+        at[-2] = kPairs[magnitude * 2];
+        at[-1] = kPairs[magnitude * 2 + 1];
+    } else {
+        at[-1] = static_cast<char>('0' + magnitude);
+    }
     return length;
 }
 

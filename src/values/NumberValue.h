@@ -44,7 +44,7 @@ public:
     int compare(ScriptValue* other) override;
 
 private:
-    NumberValue(double number, int32_t nanFlag) : m_number(number), m_nanFlag(nanFlag) {}
+    NumberValue(double number, int32_t nanFlag) : ScriptValue(NumberKind{}), m_number(number), m_nanFlag(nanFlag) {}
 
     double m_number;
     int32_t m_nanFlag;

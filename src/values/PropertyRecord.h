@@ -17,6 +17,8 @@ public:
     [[nodiscard]] static PropertyRecord* create(const char* name);
     // Gives back the value; the name goes with the record's block. The owner unlinks first.
     ~PropertyRecord() override;
+    // The block holds the text too: it is freed by the size it has, not by the class's.
+    static void operator delete(void* block) noexcept { util::freeBytes(block); }
 
     const char* name() const { return m_name; }
     ScriptValue* value() const { return m_value; }

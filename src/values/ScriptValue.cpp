@@ -15,7 +15,7 @@ void releaseValue(ScriptValue* value) noexcept
     if (!value)
         return;
     Engine& state = engine();
-    if (value->isNumber() && state.numberCache && state.numberCacheCount < kNumberCacheCapacity) {
+    if (value->m_isNumberValue && state.numberCache && state.numberCacheCount < kNumberCacheCapacity) {
         state.numberCache[state.numberCacheCount++] = static_cast<NumberValue*>(value);
         return;
     }

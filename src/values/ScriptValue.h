@@ -84,12 +84,20 @@ public:
 
     int32_t refCount() const { return m_refCount; }
     CycleColor cycleColor() const { return m_cycleColor; }
+    // isNumber without a virtual call.
+    bool isNumberValue() const { return m_isNumberValue; }
+
+protected:
+    // For numbers: a release tells them apart without a virtual call.
+    struct NumberKind {};
+    explicit ScriptValue(NumberKind) : m_isNumberValue(true) {}
 
 private:
     int32_t m_refCount = 0;
     uint32_t m_reservedWord = 0;
     ScriptValue* m_nextPending = nullptr; // link in the engine's queue of values awaiting destruction
     CycleColor m_cycleColor = CycleColor::Untracked; // set by ReferenceHolder and the cycle collector
+    bool m_isNumberValue = false;
 
     friend class ReferenceHolder;
 

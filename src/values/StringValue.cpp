@@ -11,11 +11,17 @@
 
 namespace zeljs::values {
 
-TextChunk* TextChunk::create(const char* bytes, uint32_t length)
+TextChunk* TextChunk::createEmpty(uint32_t length)
 {
-    if (!bytes)
-        length = 0;
-    char* text = util::copyText(bytes ? bytes : "", length);
+    if (length < kSharedTextLimit) {
+        void* block = util::allocateBytes(sizeof(TextChunk) + length + 1);
+        if (!block)
+            return nullptr;
+        TextChunk* chunk = new (block) TextChunk(nullptr, length);
+        chunk->m_text = chunk->sharedText();
+        return chunk;
+    }
+    char* text = static_cast<char*>(util::allocateBytes(static_cast<std::size_t>(length) + 1));
     if (!text)
         return nullptr;
     TextChunk* chunk = new (std::nothrow) TextChunk(text, length);
@@ -24,7 +30,24 @@ TextChunk* TextChunk::create(const char* bytes, uint32_t length)
     return chunk;
 }
 
-TextChunk::~TextChunk() { util::freeBytes(m_text); }
+TextChunk* TextChunk::create(const char* bytes, uint32_t length)
+{
+    if (!bytes)
+        length = 0;
+    TextChunk* chunk = createEmpty(length);
+    if (!chunk)
+        return nullptr;
+    if (length)
+        std::memcpy(chunk->m_text, bytes, length);
+    chunk->m_text[length] = '\0';
+    return chunk;
+}
+
+TextChunk::~TextChunk()
+{
+    if (m_text != sharedText())
+        util::freeBytes(m_text);
+}
 
 bool TextChunk::append(const char* bytes, uint32_t length)
 {
@@ -43,7 +66,15 @@ bool TextChunk::append(const char* bytes, uint32_t length)
             capacity = combined + 1;
         if (capacity > UINT32_MAX)
             capacity = UINT32_MAX;
-        char* grown = static_cast<char*>(util::reallocateBytes(m_text, static_cast<std::size_t>(capacity)));
+        // A text in the chunk's own block moves to a block of its own.
+        char* grown;
+        if (m_text == sharedText()) {
+            grown = static_cast<char*>(util::allocateBytes(static_cast<std::size_t>(capacity)));
+            if (grown)
+                std::memcpy(grown, m_text, m_length);
+        } else {
+            grown = static_cast<char*>(util::reallocateBytes(m_text, static_cast<std::size_t>(capacity)));
+        }
         if (!grown)
             return false;
         m_text = grown;
@@ -67,9 +98,10 @@ StringValue* StringValue::joinPieces(const Piece* pieces, int count)
             return nullptr;
         total += pieces[i].length;
     }
-    char* text = static_cast<char*>(util::allocateBytes(total + 1));
-    if (!text)
+    TextChunk* chunk = TextChunk::createEmpty(static_cast<uint32_t>(total));
+    if (!chunk)
         return nullptr;
+    char* text = chunk->m_text;
     chargeWork(total);
     std::size_t at = 0;
     for (int i = 0; i < count; ++i) {
@@ -78,11 +110,6 @@ StringValue* StringValue::joinPieces(const Piece* pieces, int count)
         at += pieces[i].length;
     }
     text[total] = '\0';
-    TextChunk* chunk = new (std::nothrow) TextChunk(text, static_cast<uint32_t>(total));
-    if (!chunk) {
-        util::freeBytes(text);
-        return nullptr;
-    }
     StringValue* string = new (std::nothrow) StringValue;
     if (!string) {
         delete chunk;

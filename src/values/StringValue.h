@@ -9,14 +9,18 @@
 
 namespace zeljs::values {
 
-// One piece of a string's text: an owned, NUL-terminated heap copy and its byte
-// count (terminator not included).
+// One piece of a string's text: an owned, NUL-terminated copy and its byte
+// count (terminator not included). A short text lives in the chunk's own block,
+// right after the record, until appending outgrows it; a longer one, or a
+// grown one, has a heap block of its own.
 class TextChunk final : public util::ListLink {
 public:
     // A chunk holding a copy of exactly length bytes (null bytes give an empty
     // chunk); null when memory runs out.
     [[nodiscard]] static TextChunk* create(const char* bytes, uint32_t length);
     ~TextChunk() override;
+    // The block may hold the text too: it is freed by the size it has, not by the class's.
+    static void operator delete(void* block) noexcept { util::freeBytes(block); }
 
     const char* text() const { return m_text; }
     uint32_t length() const { return m_length; }
@@ -29,9 +33,15 @@ public:
     [[nodiscard]] bool append(const char* bytes, uint32_t length);
 
 private:
-    TextChunk(char* text, uint32_t length) : m_text(text), m_length(length), m_capacity(length + 1) {}
+    // Texts up to this many bytes, terminator included, share the chunk's block.
+    static constexpr uint32_t kSharedTextLimit = 200;
 
-    friend class StringValue; // builds joined chunks around a block it filled
+    TextChunk(char* text, uint32_t length) : m_text(text), m_length(length), m_capacity(length + 1) {}
+    // A chunk with room for length bytes and a terminator, neither written yet; null when memory runs out.
+    static TextChunk* createEmpty(uint32_t length);
+    char* sharedText() { return reinterpret_cast<char*>(this) + sizeof(TextChunk); }
+
+    friend class StringValue; // builds joined chunks in a block it fills
 
     char* m_text;
     uint32_t m_length;

@@ -105,6 +105,17 @@ int applyAssignment(PropertyRecord* record, ScriptValue* operand, int operatorCo
     if (!record || !operand)
         return 0;
     ScriptValue* current = record->value();
+    // The common case first: a number the record holds alone, updated in place
+    // by a number, neither of them NaN. It ends as the general path below
+    // would, without asking either value what it is.
+    if (current && current->isNumberValue() && operand->isNumberValue() && current->refCount() == 1) {
+        NumberValue* held = static_cast<NumberValue*>(current);
+        NumberValue* given = static_cast<NumberValue*>(operand);
+        if (!held->nanFlag() && !given->nanFlag()) {
+            applyNumberOp(held, given->number(), operatorCode);
+            return 1;
+        }
+    }
     bool compound = operatorCode != Assign;
     if (compound && (!current || current->isNull()))
         return 0;

@@ -27,6 +27,21 @@ std::string hugeScript()
     return text;
 }
 
+// Loads and runs source in window to its end; the last JS_Evaluate's answer.
+int runToTheEnd(FakeHost& host, JS_Value* window, const char* source)
+{
+    int code = 0;
+    JS_Script* script = host.load(source, &code);
+    JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    JS_DeleteScript(script);
+    const char* text = nullptr;
+    do
+        code = JS_Evaluate(context, &text);
+    while (code == JS_RESULT_BUSY);
+    JS_DeleteEvalContext(context);
+    return code;
+}
+
 struct LimitRow {
     const char* name;
     std::string source;
@@ -82,18 +97,7 @@ TEST_F(MemoryLimit, UsageFollowsWhatScriptsHoldAndTheEngineWorksAgainAfterTheBou
     JS_Value* window = JS_CreateObject(JS_CLASS_WINDOW, kWindowHandle, nullptr);
     const uintptr_t atStart = ZELJS_GetMemoryUsage();
     EXPECT_GT(atStart, 0u);
-    auto run = [&](const char* source) {
-        int code = 0;
-        JS_Script* script = host.load(source, &code);
-        JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
-        JS_DeleteScript(script);
-        const char* text = nullptr;
-        do
-            code = JS_Evaluate(context, &text);
-        while (code == JS_RESULT_BUSY);
-        JS_DeleteEvalContext(context);
-        return code;
-    };
+    auto run = [&](const char* source) { return runToTheEnd(host, window, source); };
     // A megabyte held by a global variable is counted until it is dropped.
     EXPECT_EQ(run("s = 'x'; for (i = 0; i < 20; i++) s = s + s; 0"), JS_RESULT_OTHER);
     EXPECT_GE(ZELJS_GetMemoryUsage(), atStart + kMegabyte);
@@ -110,6 +114,28 @@ TEST_F(MemoryLimit, UsageFollowsWhatScriptsHoldAndTheEngineWorksAgainAfterTheBou
     ZELJS_SetMemoryLimit(0);
     EXPECT_EQ(run("s = 0; t = 'ok'"), JS_RESULT_OTHER);
     EXPECT_LT(ZELJS_GetMemoryUsage(), atStart + kMegabyte);
+    JS_DeleteObject(window);
+}
+
+// Small freed blocks may stay reserved for reuse, and count as in use while
+// they do, but only up to a few hundred kilobytes: usage falls when a script
+// drops what it made, and a bound below what the kept blocks add up to gives
+// them back rather than refusing the next allocation.
+TEST_F(MemoryLimit, FreedBlocksKeptForReuseNeitherHoldUsageUpNorCrowdTheBound)
+{
+    FakeHost host;
+    JS_Value* window = JS_CreateObject(JS_CLASS_WINDOW, kWindowHandle, nullptr);
+    const uintptr_t atStart = ZELJS_GetMemoryUsage();
+    auto run = [&](const char* source) { return runToTheEnd(host, window, source); };
+    EXPECT_EQ(run("a = new Array(); for (i = 0; i < 20000; i++) a[i] = 'v' + i; 0"), JS_RESULT_OTHER);
+    EXPECT_GE(ZELJS_GetMemoryUsage(), atStart + 2 * kMegabyte);
+    EXPECT_EQ(run("a = 0; 0"), JS_RESULT_OTHER);
+    EXPECT_LT(ZELJS_GetMemoryUsage(), atStart + kMegabyte);
+    // Room for a 64 KB text built by doubling, not for the kept blocks as well.
+    ZELJS_SetMemoryLimit(atStart + 200 * 1024);
+    EXPECT_EQ(run("s = 'x'; for (i = 0; i < 16; i++) s = s + s; s.length"), JS_RESULT_OTHER);
+    EXPECT_LE(ZELJS_GetMemoryUsage(), atStart + 200 * 1024);
+    EXPECT_TRUE(host.reports.empty());
     JS_DeleteObject(window);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace zeljs::values {
 
@@ -141,7 +142,12 @@ TEST(NumberConversionTest, IsDigitString)
 
 TEST(NumberConversionTest, WriteDecimalMatchesPrintf)
 {
-    const int64_t values[] = {0, 7, -7, 10, 1234567890, -9999999999999999, INT64_MAX, INT64_MIN};
+    std::vector<int64_t> values = {0, 7, -7, 1234567890, -9999999999999999, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    // Every digit count, at both of its ends.
+    for (int64_t power = 10; power <= INT64_MAX / 10; power *= 10) {
+        for (int64_t value : {power - 1, power, power + 1})
+            values.insert(values.end(), {value, -value});
+    }
     for (int64_t value : values) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "%" PRId64, value);

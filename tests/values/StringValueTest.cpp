@@ -88,12 +88,19 @@ TEST_F(StringValueTest, ConstructionReturnsNullWhenMemoryRunsOut)
 {
     StringValue* ab = hold(StringValue::create("ab"));
     std::uint64_t live = util::allocationStats().live;
-    for (std::uint64_t failAt = 1; failAt <= 3; ++failAt) {
+    // Each allocation the string needs fails once, until one run needs no more.
+    for (std::uint64_t failAt = 1;; ++failAt) {
         SCOPED_TRACE(failAt);
         util::resetAllocationCount();
         util::setAllocationFailure(failAt, false);
         StringValue* joined = StringValue::concatenate(ab, "cd");
         util::setAllocationFailure(0, false);
+        if (util::allocationStats().allocations < failAt) {
+            ASSERT_NE(joined, nullptr);
+            EXPECT_STREQ(joined->toText(), "abcd");
+            discardIfUnowned(joined);
+            break;
+        }
         EXPECT_EQ(joined, nullptr);
         EXPECT_EQ(util::allocationStats().live, live); // nothing half-made is left behind
     }
