@@ -150,9 +150,11 @@ private:
     [[nodiscard]] int evaluateLeafInPlace(const frontend::SyntaxNode* node, int32_t wantReference);
     // Fast path for descendInherited: an operator over names, literals and
     // such operators in value mode, evaluated without frames
-    // (OperatorSubtrees.cpp). Answers kKeepRunning when it did the node's
-    // work, kNotInPlace when the node needs its frame after all, or a result code.
-    [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node);
+    // (OperatorSubtrees.cpp), alone or as the value of a plain assignment to
+    // a name. Answers kKeepRunning when it did the node's work, kNotInPlace
+    // when the node needs its frame after all, or a result code.
+    [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node,
+                                               const frontend::SyntaxNode* assignment = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
     // assigned a name or a literal, in value mode. Answers as
     // evaluateOperatorsInPlace.

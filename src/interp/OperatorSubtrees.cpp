@@ -118,15 +118,31 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // would have had, holding the operands collected so far, and the frame
 // machine goes on from there: the run is suspended, fails or continues
 // exactly as it would without this path, and nothing is done twice.
-int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
+//
+// With an assignment, root is the value of that plain assignment to a name,
+// whose push the budget covers along with root's: the assignment's push is
+// charged first, it takes its frame below the operators' whenever they take
+// theirs, and once root's value is in it stores the value as its handler
+// would (taking its frame, holding the value, and failing there when the
+// store is refused) and ascends with what was stored.
+int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* assignment)
 {
-    if (!reserveFrames(kMaxPendingOperators + 1))
+    if (!reserveFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
 
-    // The operators under way take their frames, bottom first.
+    // The assignment and the operators under way take their frames, bottom first.
     auto materialize = [&]() {
+        if (assignment) {
+            EvalFrame* frame = takeFrame();
+            if (frame) { // cannot fail: the pool holds enough frames
+                frame->beginInherited(*m_frame, assignment, 0);
+                frame->insertAfter(m_frame);
+                m_frame = frame;
+            }
+            assignment = nullptr;
+        }
         for (int at = 0; at < count; ++at) {
             EvalFrame* frame = takeFrame();
             if (!frame)
@@ -156,6 +172,8 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
         return kKeepRunning;
     };
 
+    if (assignment)
+        m_context.setStepBudget(m_context.stepBudget() - 1);
     int code = open(root);
     if (code != kKeepRunning)
         return code;
@@ -196,6 +214,21 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
             PendingOperator done = top;
             --count;
             m_context.setGlobalObject(m_frame->homeObject());
+            if (count == 0 && assignment) {
+                HeldValue value(result);
+                done.release();
+                const SyntaxNode* store = assignment;
+                ScriptValue* stored =
+                    assignIdentifier(store->firstChildNode(), value.get(), frontend::Assign, *m_frame, m_context);
+                if (!stored) {
+                    materialize();
+                    m_frame->setOperandC(value.get());
+                    return failHere();
+                }
+                m_frame->pushOperand(stored);
+                m_finishedChild = store;
+                return kKeepRunning;
+            }
             if (count == 0) {
                 m_frame->pushOperand(result);
                 done.release();
