@@ -247,6 +247,12 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
         if (!wantReference)
             code = evaluateNameStoreInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Return:
+    case Break:
+    case Continue:
+        if (!wantReference)
+            code = evaluateJumpInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
             code = evaluateOperatorsInPlace(node);

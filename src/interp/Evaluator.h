@@ -159,6 +159,10 @@ private:
     // assigned a name or a literal, in value mode. Answers as
     // evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
+    // Fast path for descendInherited: a break, a continue, or a return of
+    // nothing, a name or a literal, in value mode (Jumps.cpp). Answers as
+    // evaluateOperatorsInPlace.
+    [[nodiscard]] int evaluateJumpInPlace(const frontend::SyntaxNode* node);
 
     ExecutionContext& m_context;
     bool m_fastPaths = fastPathsEnabled();

@@ -1,14 +1,17 @@
 // Break, continue and return: jumps made by discarding frames from the top of the stack.
 #include "interp/Handlers.h"
 
+#include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/Scope.h"
 
 namespace zeljs::interp {
 
 namespace {
 
 using frontend::SyntaxNode;
+using values::ScriptValue;
 
 bool isLoop(const SyntaxNode* node)
 {
@@ -29,20 +32,11 @@ bool catchesReturn(const EvalFrame& frame)
     return kind == frontend::Call || kind == frontend::New || (kind == frontend::List && frame.savedArgument());
 }
 
-} // namespace
-
-// break -> "break"        continue -> "continue"
-// Frames are discarded from the top, this one first, until a loop is on top
-// (break ends it; continue goes on with its next test, key or update), or for
-// continue a loop's current child (which then counts as the loop's completed
-// statement), or the bottom frame (which ends the run with no frames left).
-// Call frames do not stop the search: a jump in a function without a loop of
-// its own acts on the loop around the call.
-int evaluateBreakOrContinue(Evaluator& evaluator)
+// A break or continue whose own frame is gone: frames are discarded from the
+// top until the jump's target is on top (see evaluateBreakOrContinue).
+int jumpFrom(Evaluator& evaluator, bool isContinue)
 {
-    const bool isContinue = evaluator.node()->kind() == frontend::Continue;
-    while (evaluator.frame().below()) {
-        evaluator.discardTopFrame();
+    for (;;) {
         EvalFrame& top = evaluator.frame();
         const SyntaxNode* node = top.node();
         if (isLoop(node)) {
@@ -55,8 +49,49 @@ int evaluateBreakOrContinue(Evaluator& evaluator)
             top.setNode(node->parentNode()->lastChildNode());
             return evaluator.ascend(nullptr);
         }
+        if (!top.below())
+            return evaluator.ascend(nullptr);
+        evaluator.discardTopFrame();
     }
-    return evaluator.ascend(nullptr);
+}
+
+// A return whose own frame is gone, holding value (may be null): frames are
+// discarded from the top until the one that catches it (see evaluateReturn).
+// standIn is the return frame's node when that frame held a script.
+int returnFrom(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
+{
+    const SyntaxNode* lastRemoved = node;
+    while (!catchesReturn(evaluator.frame())) {
+        lastRemoved = evaluator.frame().node();
+        if (evaluator.frame().ownedScript())
+            standIn = lastRemoved;
+        evaluator.discardTopFrame();
+    }
+    EvalFrame& top = evaluator.frame();
+    top.clearOperands();
+    if (value)
+        top.pushOperand(value);
+    if (top.below() && !top.ownedScript())
+        return evaluator.reenter(standIn ? standIn : node);
+    return evaluator.reenter(lastRemoved);
+}
+
+} // namespace
+
+// break -> "break"        continue -> "continue"
+// Frames are discarded from the top, this one first, until a loop is on top
+// (break ends it; continue goes on with its next test, key or update), or for
+// continue a loop's current child (which then counts as the loop's completed
+// statement), or the bottom frame (which ends the run with no frames left).
+// Call frames do not stop the search: a jump in a function without a loop of
+// its own acts on the loop around the call.
+int evaluateBreakOrContinue(Evaluator& evaluator)
+{
+    const bool isContinue = evaluator.node()->kind() == frontend::Continue;
+    if (!evaluator.frame().below())
+        return evaluator.ascend(nullptr);
+    evaluator.discardTopFrame();
+    return jumpFrom(evaluator, isContinue);
 }
 
 // return -> "return" [expr]
@@ -74,27 +109,60 @@ int evaluateReturn(Evaluator& evaluator)
     HeldValue value(evaluator.isFresh() ? nullptr : evaluator.frame().operandA());
     if (!evaluator.frame().below())
         return evaluator.ascend(value.get());
+    const SyntaxNode* standIn = evaluator.frame().ownedScript() ? node : nullptr;
+    evaluator.discardTopFrame();
+    return returnFrom(evaluator, node, value.get(), standIn);
+}
 
-    const SyntaxNode* lastRemoved = node;
-    // Compiled code run by eval belongs to a script its frame holds: once that
-    // frame is gone the code's nodes (this return among them) may be gone too,
-    // and the frame's own node (the native-body marker) stands in for them.
-    const SyntaxNode* standIn = nullptr;
-    while (evaluator.frame().below()) {
-        lastRemoved = evaluator.frame().node();
-        if (evaluator.frame().ownedScript())
-            standIn = lastRemoved;
-        evaluator.discardTopFrame();
-        if (catchesReturn(evaluator.frame()))
+// Fast path: a break or a continue, or a return with no value or with a name
+// or a literal (other than this) as its value, reached in value mode. Its
+// frame would do nothing but hand the value over and be discarded first, so
+// the jump starts here from the current frame: the pushes are charged (the
+// statement's and its value's, when the budget covers both), the value looked
+// up or made with the current frame's scopes, which are the ones the
+// statement's frame would inherit, the global object set as that frame's
+// discarding would set it, and the frames below discarded as the handler
+// discards them. Only when a spare frame is at hand, so that a frame the
+// statement would have taken could not have failed for memory. A literal that
+// cannot be made fails on its own frame above the statement's, as without
+// this path; anything else takes the statement's frame before anything is done.
+int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
+{
+    Engine& state = engine();
+    if (!state.framePool)
+        return kNotInPlace;
+    const int kind = node->kind();
+    const SyntaxNode* child = kind == frontend::Return ? node->firstChildNode() : nullptr;
+    values::ScriptValue* value = nullptr;
+    int32_t pushes = 1;
+    if (child) {
+        if (m_context.stepBudget() - 2 <= state.workCharge)
+            return kNotInPlace;
+        switch (child->kind()) {
+        case frontend::Identifier:
+            if (!child->text())
+                return kNotInPlace;
+            value = lookupIdentifier(child, *m_frame, m_context);
             break;
+#include "frontend/LiteralCases.h"
+            if (!literalValue(child, *m_frame, m_context, value)) {
+                int code = pushInherited(node, 0);
+                if (code == kKeepRunning)
+                    code = pushInherited(child, 0);
+                return code == kKeepRunning ? failHere() : code;
+            }
+            break;
+        default:
+            return kNotInPlace;
+        }
+        pushes = 2;
     }
-    EvalFrame& top = evaluator.frame();
-    top.clearOperands();
-    if (value)
-        top.pushOperand(value.get());
-    if (top.below() && !top.ownedScript())
-        return evaluator.reenter(standIn ? standIn : node);
-    return evaluator.reenter(lastRemoved);
+    HeldValue held(value);
+    m_context.setStepBudget(m_context.stepBudget() - pushes);
+    m_context.setGlobalObject(m_frame->homeObject());
+    if (kind == frontend::Return)
+        return returnFrom(*this, node, held.get(), nullptr);
+    return jumpFrom(*this, kind == frontend::Continue);
 }
 
 } // namespace zeljs::interp
