@@ -151,17 +151,18 @@ private:
     // Fast path for descendInherited: an operator over names, literals and
     // such operators in value mode, evaluated without frames
     // (OperatorSubtrees.cpp), alone or as the value of a plain assignment to
-    // a name. Answers kKeepRunning when it did the node's work, kNotInPlace
-    // when the node needs its frame after all, or a result code.
+    // a name or of a return. Answers kKeepRunning when it did the node's
+    // work, kNotInPlace when the node needs its frame after all, or a result
+    // code.
     [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node,
-                                               const frontend::SyntaxNode* assignment = nullptr);
+                                               const frontend::SyntaxNode* owner = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
     // assigned a name or a literal, in value mode. Answers as
     // evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
     // Fast path for descendInherited: a break, a continue, or a return of
-    // nothing, a name or a literal, in value mode (Jumps.cpp). Answers as
-    // evaluateOperatorsInPlace.
+    // nothing, a name, a literal or such an operator, in value mode
+    // (Jumps.cpp). Answers as evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateJumpInPlace(const frontend::SyntaxNode* node);
 
     ExecutionContext& m_context;

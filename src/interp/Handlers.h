@@ -64,6 +64,11 @@ namespace zeljs::interp {
 // Jumps.cpp: Break, Continue and Return, which discard frames from the top.
 [[nodiscard]] int evaluateBreakOrContinue(Evaluator& evaluator);
 [[nodiscard]] int evaluateReturn(Evaluator& evaluator);
+// A return whose own frame is gone or was never taken, holding value (may be
+// null): frames are discarded from the top until the one that catches it.
+// standIn is the return frame's node when that frame held a script.
+[[nodiscard]] int unwindReturn(Evaluator& evaluator, const frontend::SyntaxNode* node, values::ScriptValue* value,
+                               const frontend::SyntaxNode* standIn);
 
 // Calls.cpp: Call, New, the native-body marker and the argument list.
 [[nodiscard]] int evaluateCall(Evaluator& evaluator);

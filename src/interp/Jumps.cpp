@@ -55,27 +55,6 @@ int jumpFrom(Evaluator& evaluator, bool isContinue)
     }
 }
 
-// A return whose own frame is gone, holding value (may be null): frames are
-// discarded from the top until the one that catches it (see evaluateReturn).
-// standIn is the return frame's node when that frame held a script.
-int returnFrom(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
-{
-    const SyntaxNode* lastRemoved = node;
-    while (!catchesReturn(evaluator.frame())) {
-        lastRemoved = evaluator.frame().node();
-        if (evaluator.frame().ownedScript())
-            standIn = lastRemoved;
-        evaluator.discardTopFrame();
-    }
-    EvalFrame& top = evaluator.frame();
-    top.clearOperands();
-    if (value)
-        top.pushOperand(value);
-    if (top.below() && !top.ownedScript())
-        return evaluator.reenter(standIn ? standIn : node);
-    return evaluator.reenter(lastRemoved);
-}
-
 } // namespace
 
 // break -> "break"        continue -> "continue"
@@ -111,7 +90,26 @@ int evaluateReturn(Evaluator& evaluator)
         return evaluator.ascend(value.get());
     const SyntaxNode* standIn = evaluator.frame().ownedScript() ? node : nullptr;
     evaluator.discardTopFrame();
-    return returnFrom(evaluator, node, value.get(), standIn);
+    return unwindReturn(evaluator, node, value.get(), standIn);
+}
+
+// See evaluateReturn.
+int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
+{
+    const SyntaxNode* lastRemoved = node;
+    while (!catchesReturn(evaluator.frame())) {
+        lastRemoved = evaluator.frame().node();
+        if (evaluator.frame().ownedScript())
+            standIn = lastRemoved;
+        evaluator.discardTopFrame();
+    }
+    EvalFrame& top = evaluator.frame();
+    top.clearOperands();
+    if (value)
+        top.pushOperand(value);
+    if (top.below() && !top.ownedScript())
+        return evaluator.reenter(standIn ? standIn : node);
+    return evaluator.reenter(lastRemoved);
 }
 
 // Fast path: a break or a continue, or a return with no value or with a name
@@ -125,7 +123,9 @@ int evaluateReturn(Evaluator& evaluator)
 // discards them. Only when a spare frame is at hand, so that a frame the
 // statement would have taken could not have failed for memory. A literal that
 // cannot be made fails on its own frame above the statement's, as without
-// this path; anything else takes the statement's frame before anything is done.
+// this path. A return of an operator over names and literals goes to the
+// operator fast path with the return; anything else takes the statement's
+// frame before anything is done.
 int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
 {
     Engine& state = engine();
@@ -153,6 +153,8 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
             }
             break;
         default:
+            if (isOperatorInPlace(child->kind()))
+                return evaluateOperatorsInPlace(child, node);
             return kNotInPlace;
         }
         pushes = 2;
@@ -161,7 +163,7 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
     m_context.setStepBudget(m_context.stepBudget() - pushes);
     m_context.setGlobalObject(m_frame->homeObject());
     if (kind == frontend::Return)
-        return returnFrom(*this, node, held.get(), nullptr);
+        return unwindReturn(*this, node, held.get(), nullptr);
     return jumpFrom(*this, kind == frontend::Continue);
 }
 

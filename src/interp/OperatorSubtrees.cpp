@@ -119,29 +119,30 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // machine goes on from there: the run is suspended, fails or continues
 // exactly as it would without this path, and nothing is done twice.
 //
-// With an assignment, root is the value of that plain assignment to a name,
-// whose push the budget covers along with root's: the assignment's push is
-// charged first, it takes its frame below the operators' whenever they take
-// theirs, and once root's value is in it stores the value as its handler
-// would (taking its frame, holding the value, and failing there when the
-// store is refused) and ascends with what was stored.
-int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* assignment)
+// With an owner, root is the value of that plain assignment to a name or
+// that return, whose push the budget covers along with root's: the owner's
+// push is charged first, it takes its frame below the operators' whenever
+// they take theirs, and once root's value is in an assignment stores the
+// value as its handler would (taking its frame, holding the value, and
+// failing there when the store is refused) and ascends with what was stored,
+// and a return jumps with the value as its handler would.
+int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* owner)
 {
     if (!reserveFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
 
-    // The assignment and the operators under way take their frames, bottom first.
+    // The owner and the operators under way take their frames, bottom first.
     auto materialize = [&]() {
-        if (assignment) {
+        if (owner) {
             EvalFrame* frame = takeFrame();
             if (frame) { // cannot fail: the pool holds enough frames
-                frame->beginInherited(*m_frame, assignment, 0);
+                frame->beginInherited(*m_frame, owner, 0);
                 frame->insertAfter(m_frame);
                 m_frame = frame;
             }
-            assignment = nullptr;
+            owner = nullptr;
         }
         for (int at = 0; at < count; ++at) {
             EvalFrame* frame = takeFrame();
@@ -172,7 +173,7 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         return kKeepRunning;
     };
 
-    if (assignment)
+    if (owner)
         m_context.setStepBudget(m_context.stepBudget() - 1);
     int code = open(root);
     if (code != kKeepRunning)
@@ -214,10 +215,12 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             PendingOperator done = top;
             --count;
             m_context.setGlobalObject(m_frame->homeObject());
-            if (count == 0 && assignment) {
+            if (count == 0 && owner) {
                 HeldValue value(result);
                 done.release();
-                const SyntaxNode* store = assignment;
+                if (owner->kind() == frontend::Return)
+                    return unwindReturn(*this, owner, value.get(), nullptr);
+                const SyntaxNode* store = owner;
                 ScriptValue* stored =
                     assignIdentifier(store->firstChildNode(), value.get(), frontend::Assign, *m_frame, m_context);
                 if (!stored) {
