@@ -270,10 +270,26 @@ bool isLeafArgument(const SyntaxNode* argument)
 // the current one are already in the call's pending list.
 int takeListFrame(Evaluator& evaluator, const SyntaxNode* list) { return evaluator.takeChargedFrame(list); }
 
+// The list handler's work for an argument evaluated in place: its value is
+// appended to the call's pending list. When that fails, the list takes its
+// frame and fails holding the value, as its handler does.
+int appendInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNode* argument, ScriptValue* value)
+{
+    if (appendArgument(evaluator.frame(), argument, value))
+        return kKeepRunning;
+    const int code = takeListFrame(evaluator, list);
+    if (code != kKeepRunning)
+        return code;
+    evaluator.frame().setOperandA(value);
+    return evaluator.failHere();
+}
+
 // The callee is known: the argument list's turn. Fast path: arguments that are
 // names and literals are evaluated here, each push charged as the list's frame
 // and each leaf's would be, and appended to the call's pending list as that
-// frame's handler would; the function is then entered as after the list's
+// frame's handler would; operators over names and literals are evaluated in
+// place too, the list taking its frame below theirs if they need frames after
+// all; the function is then entered as after the list's
 // ascent. At the first argument that needs more (a frame of its own, a push
 // that would suspend the run, a value that cannot be made or stored) the list
 // takes its frame, holding what its handler would hold, and the frame machine
@@ -289,11 +305,27 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
     ExecutionContext& context = evaluator.context();
     evaluator.chargePushInPlace();
     for (const SyntaxNode* argument = list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
-        if (!isLeafArgument(argument) || !evaluator.nextPushInPlace()) {
+        const bool leaf = isLeafArgument(argument);
+        if ((!leaf && !isOperatorInPlace(argument->kind())) || !evaluator.nextPushInPlace()) {
             const int code = takeListFrame(evaluator, list);
             return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
         }
         ScriptValue* value = nullptr;
+        if (!leaf) {
+            // The operators charge their own pushes and hand over a counted value.
+            int code = evaluator.evaluateArgumentInPlace(list, argument, value);
+            if (code == kNotInPlace) {
+                code = takeListFrame(evaluator, list);
+                return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
+            }
+            if (code != kKeepRunning || !value)
+                return code;
+            code = appendInPlace(evaluator, list, argument, value);
+            values::dropRef(value);
+            if (code != kKeepRunning)
+                return code;
+            continue;
+        }
         if (argument->kind() == frontend::Identifier) {
             value = lookupIdentifier(argument, call, context);
         } else if (!literalValue(argument, call, context, value)) {
@@ -308,14 +340,9 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
         HeldValue held(value);
         evaluator.chargePushInPlace();
         context.setGlobalObject(call.homeObject());
-        if (!appendArgument(call, argument, value)) {
-            // The list fails holding the argument's value, as its handler does.
-            const int code = takeListFrame(evaluator, list);
-            if (code != kKeepRunning)
-                return code;
-            evaluator.frame().setOperandA(value);
-            return evaluator.failHere();
-        }
+        const int code = appendInPlace(evaluator, list, argument, value);
+        if (code != kKeepRunning)
+            return code;
     }
     const int code = evaluator.ascendInPlace(list, nullptr);
     return code == kKeepRunning ? enterFunction(evaluator) : code;

@@ -120,6 +120,18 @@ public:
     // budget again; it becomes the current frame, not yet started. Fails the
     // current frame when memory runs out.
     [[nodiscard]] int takeChargedFrame(const frontend::SyntaxNode* node);
+    // An argument that is an operator over names and literals, evaluated in
+    // place under its argument list, whose push was charged but whose frame
+    // was not taken: the list takes its frame only if the operators need
+    // theirs. Answers kKeepRunning with the argument's value in value
+    // (counted) when it was evaluated here, kKeepRunning with value null when
+    // the frame machine went on, kNotInPlace when nothing was done, or a result code.
+    [[nodiscard]] int evaluateArgumentInPlace(const frontend::SyntaxNode* list, const frontend::SyntaxNode* argument,
+                                              values::ScriptValue*& value)
+    {
+        value = nullptr;
+        return evaluateOperatorsInPlace(argument, list, &value);
+    }
 
     // Removes the top frame without handing anything down (a jump discarding
     // frames); the frame below becomes current and its home object the
@@ -152,7 +164,9 @@ private:
     // such operators in value mode, evaluated without frames
     // (OperatorSubtrees.cpp). Answers kKeepRunning when it did the node's
     // work, kNotInPlace when the node needs its frame after all, or a result code.
-    [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node);
+    [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node,
+                                               const frontend::SyntaxNode* lazyParent = nullptr,
+                                               values::ScriptValue** handedValue = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
     // assigned a name or a literal, in value mode. Answers as
     // evaluateOperatorsInPlace.

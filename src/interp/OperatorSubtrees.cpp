@@ -118,15 +118,28 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // would have had, holding the operands collected so far, and the frame
 // machine goes on from there: the run is suspended, fails or continues
 // exactly as it would without this path, and nothing is done twice.
-int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
+//
+// With a lazy parent (a node whose push was charged but whose frame was not
+// taken), that node takes its frame below the operators' whenever they take
+// theirs, and the root's value is handed to the caller in handedValue
+// (counted) instead of to the current frame; handedValue stays null when the
+// frame machine went on.
+int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* lazyParent,
+                                        ScriptValue** handedValue)
 {
-    if (!reserveFrames(kMaxPendingOperators + 1))
+    if (!reserveFrames(kMaxPendingOperators + (lazyParent ? 2 : 1)))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
 
     // The operators under way take their frames, bottom first.
     auto materialize = [&]() {
+        if (lazyParent) {
+            // The pool holds enough frames, so this cannot fail.
+            if (takeChargedFrame(lazyParent) != kKeepRunning)
+                return;
+            lazyParent = nullptr;
+        }
         for (int at = 0; at < count; ++at) {
             EvalFrame* frame = takeFrame();
             if (!frame)
@@ -197,7 +210,12 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root)
             --count;
             m_context.setGlobalObject(m_frame->homeObject());
             if (count == 0) {
-                m_frame->pushOperand(result);
+                if (handedValue) {
+                    values::retainValue(result);
+                    *handedValue = result;
+                } else {
+                    m_frame->pushOperand(result);
+                }
                 done.release();
                 m_finishedChild = root;
                 return kKeepRunning;
