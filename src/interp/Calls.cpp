@@ -422,6 +422,53 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
     return code;
 }
 
+// Fast path for a callee that is a member of a name (Math.floor, o.m): the
+// member's frame in reference mode and its base's push are charged, the base
+// is looked up as the leaf fast path would, and an object base is handed to
+// the call with the member's name as that frame's ascent would (the member
+// itself is read once, by calleeCompleted, as without this path). Any other
+// base (a missing value, a primitive to wrap, a function) goes on in the
+// member's frame, taken holding the base as after its ascent. Answers
+// kNotInPlace, having done nothing, when the callee is not such a member, the
+// fast paths are off, the two pushes would reach the end of the budget or no
+// spare frame is ready.
+int evaluateCalleeInPlace(Evaluator& evaluator, const SyntaxNode* callee)
+{
+    const SyntaxNode* base = callee->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    if (callee->kind() != frontend::Member || !base || base->kind() != frontend::Identifier || !base->text() || !member ||
+        member->kind() != frontend::Identifier || !member->text() || engine().framePoolCount < 1 ||
+        !evaluator.nextPushInPlace())
+        return kNotInPlace;
+    evaluator.chargePushInPlace();
+    if (!evaluator.nextPushInPlace()) {
+        // The base's push takes its frame over the member's.
+        const int code = evaluator.takeChargedFrame(callee);
+        if (code != kKeepRunning)
+            return code;
+        evaluator.frame().setWantReference(1);
+        return kKeepRunning;
+    }
+    EvalFrame& call = evaluator.frame();
+    HeldValue value(lookupIdentifier(base, call, evaluator.context()));
+    evaluator.chargePushInPlace();
+    evaluator.context().setGlobalObject(call.homeObject());
+    if (!value || !value->isObject()) {
+        const int code = evaluator.takeChargedFrame(callee);
+        if (code != kKeepRunning)
+            return code;
+        EvalFrame& frame = evaluator.frame();
+        frame.setWantReference(1);
+        if (value)
+            frame.pushOperand(value.get());
+        return evaluator.reenter(base);
+    }
+    call.pushOperand(value.get());
+    call.setReferenceName(member);
+    const int code = evaluator.ascendInPlace(callee, nullptr);
+    return code == kKeepRunning ? calleeCompleted(evaluator) : code;
+}
+
 } // namespace
 
 // call -> expr "(" list ")"
@@ -438,8 +485,10 @@ int evaluateCall(Evaluator& evaluator)
     if (evaluator.isFresh()) {
         if (!callee)
             return evaluator.failHere();
-        if (callee->kind() != frontend::Identifier)
-            return evaluator.descend(callee, 1);
+        if (callee->kind() != frontend::Identifier) {
+            const int code = evaluateCalleeInPlace(evaluator, callee);
+            return code != kNotInPlace ? code : evaluator.descend(callee, 1);
+        }
         if (!callee->text())
             return evaluator.failHere();
         // An undeclared name reads as null, which cannot be called.
