@@ -128,7 +128,8 @@ const char* const kHandlerTexts[] = {
 
 // One iteration loads 10,000 short texts as event handlers and keeps them all,
 // as a page keeps its handlers; the heap they hold (scripts, trees and handler
-// objects) is reported per handler. Deleting them is not timed.
+// objects) is reported per byte of text and per handler. Deleting them is not
+// timed.
 void loadHandlers(benchmark::State& state)
 {
     constexpr int kHandlers = 10000;
@@ -161,7 +162,14 @@ void loadHandlers(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kHandlers);
-    state.counters["heap_per_handler"] = static_cast<double>(heldBytes) / kHandlers;
+    // The same counters as the script loads (the CSV output needs every row
+    // to have them all); the heap per handler goes in the label.
+    const double textBytes = state.iterations() ? static_cast<double>(bytes) / state.iterations() : 0.0;
+    state.counters["size_MB"] = textBytes / kMegabyte;
+    state.counters["heap_per_byte"] = textBytes > 0 ? static_cast<double>(heldBytes) / textBytes : 0.0;
+    char label[64];
+    std::snprintf(label, sizeof label, "heap per handler %.0f bytes", static_cast<double>(heldBytes) / kHandlers);
+    state.SetLabel(label);
 }
 
 void JS_CALL reportError(JS_Handle, int code, const char* message)

@@ -31,10 +31,10 @@ using zeljs::testing::TraceSettings;
 constexpr int kScriptEvaluations = 4;
 constexpr int kHandlerEvaluations = 2;
 
-// The compared runs: budgets of a few pushes (the input's length picks one,
-// so that each input always runs with the same), followed for this many
-// pushes.
-constexpr int kComparedBudgets[] = {2, 3, 7};
+// The compared runs: the small budgets of the differential test (the input's
+// length picks one, so that an input always runs with the same, and the test
+// repeats what the fuzzer found), followed for this many pushes.
+constexpr int kComparedBudgets[] = {2, 7};
 constexpr int kComparedPushes = 500;
 
 // Evaluates up to `limit` times, while the run is suspended.

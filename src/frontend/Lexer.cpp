@@ -134,7 +134,10 @@ TokenCode skipComment(const char** cursor, const char* end, bool moreInput, bool
         return Skipped;
     }
     while (p < end) {
-        if (*p == '*' && p + 1 < end && p[1] == '/') {
+        p = static_cast<const char*>(std::memchr(p, '*', static_cast<std::size_t>(end - p)));
+        if (!p)
+            break;
+        if (p + 1 < end && p[1] == '/') {
             *cursor = p + 2;
             return Skipped;
         }

@@ -256,7 +256,6 @@ int Parser::run()
 
     while (true) {
         m_detached = nullptr;
-        m_text = TokenText{};
         const TokenCode token = scanToken(m_cursor, m_end, m_moreInput, &m_text);
 
         // Before the end-of-input test: the text ending (or a comment) right

@@ -269,10 +269,11 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
 // with the current frame's scopes, which are the ones the node's frame would
 // inherit, and the stored value handed over as the node's ascent would. When
 // the store is refused, the node takes the frame it would have had, holding
-// the value in operandC as its handler leaves it, and fails there. Anything
-// else (a member target, a value that needs a frame, a budget that cannot
-// cover both pushes, a value that cannot be made) takes the node's frame
-// before anything is done.
+// the value in operandC as its handler leaves it, and fails there. A value
+// that is an operator over names and literals goes to the operator fast path
+// with the assignment. Anything else (a member target, a value that needs a
+// frame, a budget that cannot cover both pushes, a value that cannot be made)
+// takes the node's frame before anything is done.
 int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
 {
     const SyntaxNode* target = node->firstChildNode();
@@ -302,6 +303,8 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
             }
             break;
         default:
+            if (isOperatorInPlace(source->kind()))
+                return evaluateOperatorsInPlace(source, node);
             return kNotInPlace;
         }
         pushes = 2;

@@ -162,10 +162,12 @@ private:
     [[nodiscard]] int evaluateLeafInPlace(const frontend::SyntaxNode* node, int32_t wantReference);
     // Fast path for descendInherited: an operator over names, literals and
     // such operators in value mode, evaluated without frames
-    // (OperatorSubtrees.cpp). Answers kKeepRunning when it did the node's
-    // work, kNotInPlace when the node needs its frame after all, or a result code.
+    // (OperatorSubtrees.cpp), alone, as the value of a plain assignment to
+    // a name, or as an argument (evaluateArgumentInPlace). Answers
+    // kKeepRunning when it did the node's work, kNotInPlace when the node
+    // needs its frame after all, or a result code.
     [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node,
-                                               const frontend::SyntaxNode* lazyParent = nullptr,
+                                               const frontend::SyntaxNode* parent = nullptr,
                                                values::ScriptValue** handedValue = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
     // assigned a name or a literal, in value mode. Answers as

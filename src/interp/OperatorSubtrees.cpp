@@ -119,26 +119,34 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // machine goes on from there: the run is suspended, fails or continues
 // exactly as it would without this path, and nothing is done twice.
 //
-// With a lazy parent (a node whose push was charged but whose frame was not
-// taken), that node takes its frame below the operators' whenever they take
-// theirs, and the root's value is handed to the caller in handedValue
-// (counted) instead of to the current frame; handedValue stays null when the
-// frame machine went on.
-int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* lazyParent,
-                                        ScriptValue** handedValue)
+// With a parent (a node whose push the budget covers along with root's but
+// that has no frame), that node takes its frame below the operators' whenever
+// they take theirs. Without handedValue the parent is a plain assignment to a
+// name whose value root is: its push is charged first, and once root's value
+// is in it stores the value as its handler would (taking its frame, holding
+// the value, and failing there when the store is refused) and ascends with
+// what was stored. With handedValue it is an argument list whose push was
+// already charged: root's value is handed to the caller in handedValue
+// (counted) instead of to the current frame, and handedValue stays null when
+// the frame machine went on.
+int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* parent, ScriptValue** handedValue)
 {
-    if (!reserveFrames(kMaxPendingOperators + (lazyParent ? 2 : 1)))
+    if (!reserveFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
+    const SyntaxNode* const assignment = handedValue ? nullptr : parent;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
 
-    // The operators under way take their frames, bottom first.
+    // The parent and the operators under way take their frames, bottom first.
     auto materialize = [&]() {
-        if (lazyParent) {
-            // The pool holds enough frames, so this cannot fail.
-            if (takeChargedFrame(lazyParent) != kKeepRunning)
-                return;
-            lazyParent = nullptr;
+        if (parent) {
+            EvalFrame* frame = takeFrame();
+            if (frame) { // cannot fail: the pool holds enough frames
+                frame->beginInherited(*m_frame, parent, 0);
+                frame->insertAfter(m_frame);
+                m_frame = frame;
+            }
+            parent = nullptr;
         }
         for (int at = 0; at < count; ++at) {
             EvalFrame* frame = takeFrame();
@@ -169,6 +177,8 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         return kKeepRunning;
     };
 
+    if (assignment)
+        m_context.setStepBudget(m_context.stepBudget() - 1);
     int code = open(root);
     if (code != kKeepRunning)
         return code;
@@ -209,6 +219,21 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             PendingOperator done = top;
             --count;
             m_context.setGlobalObject(m_frame->homeObject());
+            if (count == 0 && assignment) {
+                HeldValue value(result);
+                done.release();
+                const SyntaxNode* store = assignment;
+                ScriptValue* stored =
+                    assignIdentifier(store->firstChildNode(), value.get(), frontend::Assign, *m_frame, m_context);
+                if (!stored) {
+                    materialize();
+                    m_frame->setOperandC(value.get());
+                    return failHere();
+                }
+                m_frame->pushOperand(stored);
+                m_finishedChild = store;
+                return kKeepRunning;
+            }
             if (count == 0) {
                 if (handedValue) {
                     values::retainValue(result);

@@ -432,24 +432,9 @@ int32_t ObjectValue::countEarlierSameValue() const
     return count;
 }
 
-PropertyRecord* ObjectValue::findOwnProperty(const char* name) const
-{
-    return searchOwnProperties(name, engine().lastFoundPosition);
-}
-
-PropertyRecord* ObjectValue::findOwnPropertyQuietly(const char* name) const
-{
-    int32_t position = 0;
-    return searchOwnProperties(name, position);
-}
-
-void ObjectValue::dropPropertyIndex() const
-{
-    delete m_propertyIndex;
-    m_propertyIndex = nullptr;
-}
-
-PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& position) const
+// Inline in the two finds below, which every lookup and assignment of a
+// property goes through.
+inline PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& position) const
 {
     if (m_propertyIndex)
         return m_propertyIndex->find(name, position);
@@ -473,6 +458,24 @@ PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& posi
     }
     return foundByWalk(nullptr, walked, position);
 }
+
+PropertyRecord* ObjectValue::findOwnProperty(const char* name) const
+{
+    return searchOwnProperties(name, engine().lastFoundPosition);
+}
+
+PropertyRecord* ObjectValue::findOwnPropertyQuietly(const char* name) const
+{
+    int32_t position = 0;
+    return searchOwnProperties(name, position);
+}
+
+void ObjectValue::dropPropertyIndex() const
+{
+    delete m_propertyIndex;
+    m_propertyIndex = nullptr;
+}
+
 
 PropertyRecord* ObjectValue::searchFromLongName(PropertyRecord* record, const char* name, int32_t walked,
                                                 int32_t& position) const

@@ -49,6 +49,18 @@ TextChunk::~TextChunk()
         util::freeBytes(m_text);
 }
 
+void TextChunk::destroy(TextChunk* chunk)
+{
+    if (chunk->m_text != chunk->sharedText()) {
+        delete chunk;
+        return;
+    }
+    // A shared text has kept the capacity it was made with.
+    const std::size_t blockSize = sizeof(TextChunk) + chunk->m_capacity;
+    chunk->~TextChunk();
+    util::freeBytes(chunk, blockSize);
+}
+
 bool TextChunk::append(const char* bytes, uint32_t length)
 {
     uint64_t combined = static_cast<uint64_t>(m_length) + length;
@@ -165,7 +177,13 @@ StringValue* StringValue::joinTexts(const char* first, const char* second, const
     return joinPieces(pieces, 5);
 }
 
-StringValue::~StringValue() { m_chunks.deleteAll(); }
+StringValue::~StringValue()
+{
+    while (TextChunk* chunk = firstChunk()) {
+        chunk->unlink();
+        TextChunk::destroy(chunk);
+    }
+}
 
 uint64_t StringValue::length() const
 {

@@ -21,6 +21,9 @@ public:
     ~TextChunk() override;
     // The block may hold the text too: it is freed by the size it has, not by the class's.
     static void operator delete(void* block) noexcept { util::freeBytes(block); }
+    // Deletes an unlinked chunk, telling the allocator its block's size when
+    // the chunk still holds its text in it.
+    static void destroy(TextChunk* chunk);
 
     const char* text() const { return m_text; }
     uint32_t length() const { return m_length; }
