@@ -270,13 +270,10 @@ bool isLeafArgument(const SyntaxNode* argument)
 // the current one are already in the call's pending list.
 int takeListFrame(Evaluator& evaluator, const SyntaxNode* list) { return evaluator.takeChargedFrame(list); }
 
-// The list handler's work for an argument evaluated in place: its value is
-// appended to the call's pending list. When that fails, the list takes its
-// frame and fails holding the value, as its handler does.
-int appendInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNode* argument, ScriptValue* value)
+// An argument evaluated in place could not be appended to the call's pending
+// list: the list takes its frame and fails holding the value, as its handler does.
+int failAppend(Evaluator& evaluator, const SyntaxNode* list, ScriptValue* value)
 {
-    if (appendArgument(evaluator.frame(), argument, value))
-        return kKeepRunning;
     const int code = takeListFrame(evaluator, list);
     if (code != kKeepRunning)
         return code;
@@ -320,7 +317,7 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
             }
             if (code != kKeepRunning || !value)
                 return code;
-            code = appendInPlace(evaluator, list, argument, value);
+            code = appendArgument(call, argument, value) ? kKeepRunning : failAppend(evaluator, list, value);
             values::dropRef(value);
             if (code != kKeepRunning)
                 return code;
@@ -340,9 +337,8 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
         HeldValue held(value);
         evaluator.chargePushInPlace();
         context.setGlobalObject(call.homeObject());
-        const int code = appendInPlace(evaluator, list, argument, value);
-        if (code != kKeepRunning)
-            return code;
+        if (!appendArgument(call, argument, value))
+            return failAppend(evaluator, list, value);
     }
     const int code = evaluator.ascendInPlace(list, nullptr);
     return code == kKeepRunning ? enterFunction(evaluator) : code;
@@ -428,7 +424,8 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
 // the call with the member's name as that frame's ascent would (the member
 // itself is read once, by calleeCompleted, as without this path). Any other
 // base (a missing value, a primitive to wrap, a function) goes on in the
-// member's frame, taken holding the base as after its ascent. Answers
+// member's frame, taken holding the base as after its ascent, and the steps
+// that follow are taken at once, as the dispatcher would take them. Answers
 // kNotInPlace, having done nothing, when the callee is not such a member, the
 // fast paths are off, the two pushes would reach the end of the budget or no
 // spare frame is ready.
@@ -461,7 +458,12 @@ int evaluateCalleeInPlace(Evaluator& evaluator, const SyntaxNode* callee)
         frame.setWantReference(1);
         if (value)
             frame.pushOperand(value.get());
-        return evaluator.reenter(base);
+        // The member's next step, and the call's once the member has ascended.
+        static_cast<void>(evaluator.reenter(base));
+        const int memberCode = evaluateMemberAccess(evaluator);
+        if (memberCode == kKeepRunning && &evaluator.frame() == &call && evaluator.finishedChild() == callee)
+            return calleeCompleted(evaluator);
+        return memberCode;
     }
     call.pushOperand(value.get());
     call.setReferenceName(member);

@@ -133,7 +133,6 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
 {
     if (!reserveFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
-    const SyntaxNode* const assignment = handedValue ? nullptr : parent;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
 
@@ -177,8 +176,8 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         return kKeepRunning;
     };
 
-    if (assignment)
-        m_context.setStepBudget(m_context.stepBudget() - 1);
+    if (parent && !handedValue)
+        m_context.setStepBudget(m_context.stepBudget() - 1); // the assignment's push
     int code = open(root);
     if (code != kKeepRunning)
         return code;
@@ -219,10 +218,16 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             PendingOperator done = top;
             --count;
             m_context.setGlobalObject(m_frame->homeObject());
-            if (count == 0 && assignment) {
+            if (count == 0 && handedValue) {
+                values::retainValue(result);
+                *handedValue = result;
+                done.release();
+                return kKeepRunning;
+            }
+            if (count == 0 && parent) {
                 HeldValue value(result);
                 done.release();
-                const SyntaxNode* store = assignment;
+                const SyntaxNode* store = parent;
                 ScriptValue* stored =
                     assignIdentifier(store->firstChildNode(), value.get(), frontend::Assign, *m_frame, m_context);
                 if (!stored) {
@@ -235,12 +240,7 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
                 return kKeepRunning;
             }
             if (count == 0) {
-                if (handedValue) {
-                    values::retainValue(result);
-                    *handedValue = result;
-                } else {
-                    m_frame->pushOperand(result);
-                }
+                m_frame->pushOperand(result);
                 done.release();
                 m_finishedChild = root;
                 return kKeepRunning;
