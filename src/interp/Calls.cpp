@@ -270,10 +270,23 @@ bool isLeafArgument(const SyntaxNode* argument)
 // the current one are already in the call's pending list.
 int takeListFrame(Evaluator& evaluator, const SyntaxNode* list) { return evaluator.takeChargedFrame(list); }
 
+// An argument evaluated in place could not be appended to the call's pending
+// list: the list takes its frame and fails holding the value, as its handler does.
+int failAppend(Evaluator& evaluator, const SyntaxNode* list, ScriptValue* value)
+{
+    const int code = takeListFrame(evaluator, list);
+    if (code != kKeepRunning)
+        return code;
+    evaluator.frame().setOperandA(value);
+    return evaluator.failHere();
+}
+
 // The callee is known: the argument list's turn. Fast path: arguments that are
 // names and literals are evaluated here, each push charged as the list's frame
 // and each leaf's would be, and appended to the call's pending list as that
-// frame's handler would; the function is then entered as after the list's
+// frame's handler would; operators over names and literals are evaluated in
+// place too, the list taking its frame below theirs if they need frames after
+// all; the function is then entered as after the list's
 // ascent. At the first argument that needs more (a frame of its own, a push
 // that would suspend the run, a value that cannot be made or stored) the list
 // takes its frame, holding what its handler would hold, and the frame machine
@@ -289,11 +302,27 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
     ExecutionContext& context = evaluator.context();
     evaluator.chargePushInPlace();
     for (const SyntaxNode* argument = list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
-        if (!isLeafArgument(argument) || !evaluator.nextPushInPlace()) {
+        const bool leaf = isLeafArgument(argument);
+        if ((!leaf && !isOperatorInPlace(argument->kind())) || !evaluator.nextPushInPlace()) {
             const int code = takeListFrame(evaluator, list);
             return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
         }
         ScriptValue* value = nullptr;
+        if (!leaf) {
+            // The operators charge their own pushes and hand over a counted value.
+            int code = evaluator.evaluateArgumentInPlace(list, argument, value);
+            if (code == kNotInPlace) {
+                code = takeListFrame(evaluator, list);
+                return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
+            }
+            if (code != kKeepRunning || !value)
+                return code;
+            code = appendArgument(call, argument, value) ? kKeepRunning : failAppend(evaluator, list, value);
+            values::dropRef(value);
+            if (code != kKeepRunning)
+                return code;
+            continue;
+        }
         if (argument->kind() == frontend::Identifier) {
             value = lookupIdentifier(argument, call, context);
         } else if (!literalValue(argument, call, context, value)) {
@@ -308,14 +337,8 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
         HeldValue held(value);
         evaluator.chargePushInPlace();
         context.setGlobalObject(call.homeObject());
-        if (!appendArgument(call, argument, value)) {
-            // The list fails holding the argument's value, as its handler does.
-            const int code = takeListFrame(evaluator, list);
-            if (code != kKeepRunning)
-                return code;
-            evaluator.frame().setOperandA(value);
-            return evaluator.failHere();
-        }
+        if (!appendArgument(call, argument, value))
+            return failAppend(evaluator, list, value);
     }
     const int code = evaluator.ascendInPlace(list, nullptr);
     return code == kKeepRunning ? enterFunction(evaluator) : code;
@@ -395,6 +418,59 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
     return code;
 }
 
+// Fast path for a callee that is a member of a name (Math.floor, o.m): the
+// member's frame in reference mode and its base's push are charged, the base
+// is looked up as the leaf fast path would, and an object base is handed to
+// the call with the member's name as that frame's ascent would (the member
+// itself is read once, by calleeCompleted, as without this path). Any other
+// base (a missing value, a primitive to wrap, a function) goes on in the
+// member's frame, taken holding the base as after its ascent, and the steps
+// that follow are taken at once, as the dispatcher would take them. Answers
+// kNotInPlace, having done nothing, when the callee is not such a member, the
+// fast paths are off, the two pushes would reach the end of the budget or no
+// spare frame is ready.
+int evaluateCalleeInPlace(Evaluator& evaluator, const SyntaxNode* callee)
+{
+    const SyntaxNode* base = callee->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    if (callee->kind() != frontend::Member || !base || base->kind() != frontend::Identifier || !base->text() || !member ||
+        member->kind() != frontend::Identifier || !member->text() || engine().framePoolCount < 1 ||
+        !evaluator.nextPushInPlace())
+        return kNotInPlace;
+    evaluator.chargePushInPlace();
+    if (!evaluator.nextPushInPlace()) {
+        // The base's push takes its frame over the member's.
+        const int code = evaluator.takeChargedFrame(callee);
+        if (code != kKeepRunning)
+            return code;
+        evaluator.frame().setWantReference(1);
+        return kKeepRunning;
+    }
+    EvalFrame& call = evaluator.frame();
+    HeldValue value(lookupIdentifier(base, call, evaluator.context()));
+    evaluator.chargePushInPlace();
+    evaluator.context().setGlobalObject(call.homeObject());
+    if (!value || !value->isObject()) {
+        const int code = evaluator.takeChargedFrame(callee);
+        if (code != kKeepRunning)
+            return code;
+        EvalFrame& frame = evaluator.frame();
+        frame.setWantReference(1);
+        if (value)
+            frame.pushOperand(value.get());
+        // The member's next step, and the call's once the member has ascended.
+        static_cast<void>(evaluator.reenter(base));
+        const int memberCode = evaluateMemberAccess(evaluator);
+        if (memberCode == kKeepRunning && &evaluator.frame() == &call && evaluator.finishedChild() == callee)
+            return calleeCompleted(evaluator);
+        return memberCode;
+    }
+    call.pushOperand(value.get());
+    call.setReferenceName(member);
+    const int code = evaluator.ascendInPlace(callee, nullptr);
+    return code == kKeepRunning ? calleeCompleted(evaluator) : code;
+}
+
 } // namespace
 
 // call -> expr "(" list ")"
@@ -411,8 +487,10 @@ int evaluateCall(Evaluator& evaluator)
     if (evaluator.isFresh()) {
         if (!callee)
             return evaluator.failHere();
-        if (callee->kind() != frontend::Identifier)
-            return evaluator.descend(callee, 1);
+        if (callee->kind() != frontend::Identifier) {
+            const int code = evaluateCalleeInPlace(evaluator, callee);
+            return code != kNotInPlace ? code : evaluator.descend(callee, 1);
+        }
         if (!callee->text())
             return evaluator.failHere();
         // An undeclared name reads as null, which cannot be called.

@@ -120,6 +120,18 @@ public:
     // budget again; it becomes the current frame, not yet started. Fails the
     // current frame when memory runs out.
     [[nodiscard]] int takeChargedFrame(const frontend::SyntaxNode* node);
+    // An argument that is an operator over names and literals, evaluated in
+    // place under its argument list, whose push was charged but whose frame
+    // was not taken: the list takes its frame only if the operators need
+    // theirs. Answers kKeepRunning with the argument's value in value
+    // (counted) when it was evaluated here, kKeepRunning with value null when
+    // the frame machine went on, kNotInPlace when nothing was done, or a result code.
+    [[nodiscard]] int evaluateArgumentInPlace(const frontend::SyntaxNode* list, const frontend::SyntaxNode* argument,
+                                              values::ScriptValue*& value)
+    {
+        value = nullptr;
+        return evaluateOperatorsInPlace(argument, list, &value);
+    }
 
     // Removes the top frame without handing anything down (a jump discarding
     // frames); the frame below becomes current and its home object the
@@ -150,12 +162,13 @@ private:
     [[nodiscard]] int evaluateLeafInPlace(const frontend::SyntaxNode* node, int32_t wantReference);
     // Fast path for descendInherited: an operator over names, literals and
     // such operators in value mode, evaluated without frames
-    // (OperatorSubtrees.cpp), alone or as the value of a plain assignment to
-    // a name or of a return. Answers kKeepRunning when it did the node's
-    // work, kNotInPlace when the node needs its frame after all, or a result
-    // code.
+    // (OperatorSubtrees.cpp), alone, as the value of a plain assignment to
+    // a name or of a return, or as an argument (evaluateArgumentInPlace). Answers
+    // kKeepRunning when it did the node's work, kNotInPlace when the node
+    // needs its frame after all, or a result code.
     [[nodiscard]] int evaluateOperatorsInPlace(const frontend::SyntaxNode* node,
-                                               const frontend::SyntaxNode* owner = nullptr);
+                                               const frontend::SyntaxNode* parent = nullptr,
+                                               values::ScriptValue** handedValue = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
     // assigned a name or a literal, in value mode. Answers as
     // evaluateOperatorsInPlace.

@@ -119,30 +119,34 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // machine goes on from there: the run is suspended, fails or continues
 // exactly as it would without this path, and nothing is done twice.
 //
-// With an owner, root is the value of that plain assignment to a name or
-// that return, whose push the budget covers along with root's: the owner's
-// push is charged first, it takes its frame below the operators' whenever
-// they take theirs, and once root's value is in an assignment stores the
-// value as its handler would (taking its frame, holding the value, and
-// failing there when the store is refused) and ascends with what was stored,
-// and a return jumps with the value as its handler would.
-int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* owner)
+// With a parent (a node whose push the budget covers along with root's but
+// that has no frame), that node takes its frame below the operators' whenever
+// they take theirs. Without handedValue the parent is a plain assignment to a
+// name or a return whose value root is: its push is charged first, and once
+// root's value is in an assignment stores the value as its handler would
+// (taking its frame, holding the value, and failing there when the store is
+// refused) and ascends with what was stored, and a return jumps with the
+// value as its handler would. With handedValue it is an argument list whose push was
+// already charged: root's value is handed to the caller in handedValue
+// (counted) instead of to the current frame, and handedValue stays null when
+// the frame machine went on.
+int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* parent, ScriptValue** handedValue)
 {
     if (!reserveFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
 
-    // The owner and the operators under way take their frames, bottom first.
+    // The parent and the operators under way take their frames, bottom first.
     auto materialize = [&]() {
-        if (owner) {
+        if (parent) {
             EvalFrame* frame = takeFrame();
             if (frame) { // cannot fail: the pool holds enough frames
-                frame->beginInherited(*m_frame, owner, 0);
+                frame->beginInherited(*m_frame, parent, 0);
                 frame->insertAfter(m_frame);
                 m_frame = frame;
             }
-            owner = nullptr;
+            parent = nullptr;
         }
         for (int at = 0; at < count; ++at) {
             EvalFrame* frame = takeFrame();
@@ -173,8 +177,8 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         return kKeepRunning;
     };
 
-    if (owner)
-        m_context.setStepBudget(m_context.stepBudget() - 1);
+    if (parent && !handedValue)
+        m_context.setStepBudget(m_context.stepBudget() - 1); // the assignment's or the return's push
     int code = open(root);
     if (code != kKeepRunning)
         return code;
@@ -215,12 +219,18 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             PendingOperator done = top;
             --count;
             m_context.setGlobalObject(m_frame->homeObject());
-            if (count == 0 && owner) {
+            if (count == 0 && handedValue) {
+                values::retainValue(result);
+                *handedValue = result;
+                done.release();
+                return kKeepRunning;
+            }
+            if (count == 0 && parent) {
                 HeldValue value(result);
                 done.release();
-                if (owner->kind() == frontend::Return)
-                    return unwindReturn(*this, owner, value.get(), nullptr);
-                const SyntaxNode* store = owner;
+                if (parent->kind() == frontend::Return)
+                    return unwindReturn(*this, parent, value.get(), nullptr);
+                const SyntaxNode* store = parent;
                 ScriptValue* stored =
                     assignIdentifier(store->firstChildNode(), value.get(), frontend::Assign, *m_frame, m_context);
                 if (!stored) {

@@ -61,6 +61,31 @@ TEST_F(Calls, ArgumentsAreNamedByTheParametersInOrder)
     });
 }
 
+TEST_F(Calls, OperatorArgumentsAndMemberCalleesGiveTheirValues)
+{
+    // Arguments that are operators and callees that are members of names,
+    // each also where it needs more than names and literals.
+    checkRows({
+        {"operator arguments", "function f(a, b) { return a * 10 + b } f(1 + 2, 7 - 3)", kOther, "34", nullptr},
+        {"names, operators and literals mixed", "function f(a, b, c) { return a + b + c } x = 2; f(x, x * x, -x)",
+         kOther, "4", nullptr},
+        {"an operator argument over a call", "function g() { return 5 } function f(a) { return a } f(g() + 1, 2)",
+         kOther, "6", nullptr},
+        {"an operator argument nested past the operators kept under way",
+         "function f(a) { return a } f(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))))))))))",
+         kOther, "19", nullptr},
+        {"a member callee on an object", "function m() { return this.k } o = new Object(); o.k = 3; o.m = m; o.m()",
+         kOther, "3", nullptr},
+        {"a member callee on a text", "s = 'abc'; s.charAt(1)", kOther, "b", nullptr},
+        {"a member callee on a function", "Math.floor(Math.sqrt(17))", kOther, "4", nullptr},
+        {"a member callee found through with",
+         "function m() { return this.k } o = new Object(); o.p = new Object(); o.p.k = 4; o.p.m = m; "
+         "with (o) { r = p.m() } r",
+         kOther, "4", nullptr},
+        {"a member callee on an undeclared name", "nothing.m(1 + 1)", kError, nullptr, "nothing.m"},
+    });
+}
+
 TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
 {
     // A call's locals are made by its first declaration, wherever that runs:
