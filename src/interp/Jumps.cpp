@@ -88,6 +88,9 @@ int evaluateReturn(Evaluator& evaluator)
     HeldValue value(evaluator.isFresh() ? nullptr : evaluator.frame().operandA());
     if (!evaluator.frame().below())
         return evaluator.ascend(value.get());
+    // Compiled code run by eval belongs to a script its frame holds: once that
+    // frame is gone the code's nodes (this return among them) may be gone too,
+    // and the frame's own node (the native-body marker) stands in for them.
     const SyntaxNode* standIn = evaluator.frame().ownedScript() ? node : nullptr;
     evaluator.discardTopFrame();
     return unwindReturn(evaluator, node, value.get(), standIn);
