@@ -450,7 +450,11 @@ int evaluateCalleeInPlace(Evaluator& evaluator, const SyntaxNode* callee)
     HeldValue value(lookupIdentifier(base, call, evaluator.context()));
     evaluator.chargePushInPlace();
     evaluator.context().setGlobalObject(call.homeObject());
-    if (!value || !value->isObject()) {
+    ScriptValue* target = value.get();
+    // A function's member (Math.floor) belongs to the holder its steps would choose.
+    if (target && !target->isObject())
+        target = target->isFunction() ? functionMemberTarget(call, target->asFunction(), member) : nullptr;
+    if (!target) {
         const int code = evaluator.takeChargedFrame(callee);
         if (code != kKeepRunning)
             return code;
@@ -465,7 +469,7 @@ int evaluateCalleeInPlace(Evaluator& evaluator, const SyntaxNode* callee)
             return calleeCompleted(evaluator);
         return memberCode;
     }
-    call.pushOperand(value.get());
+    call.pushOperand(target);
     call.setReferenceName(member);
     const int code = evaluator.ascendInPlace(callee, nullptr);
     return code == kKeepRunning ? calleeCompleted(evaluator) : code;

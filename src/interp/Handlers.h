@@ -12,6 +12,7 @@ class ScriptValue;
 }
 
 namespace zeljs::objects {
+class FunctionObject;
 class ObjectValue;
 }
 
@@ -82,6 +83,13 @@ namespace zeljs::interp {
 // new string of the value's text, with a "length" property holding that
 // text's byte length. Count 0; null when memory runs out.
 [[nodiscard]] objects::ObjectValue* makePrimitiveWrapper(Evaluator& evaluator, values::ScriptValue* primitive);
+// The object a reference to member (a predefined name written in the source)
+// of function belongs to, as the member's own steps choose it, for a callee
+// taken in place: the holder, or the function when no holder has the member.
+// Null when the member's steps must run instead (another name, or the
+// function's arguments inside its own body).
+[[nodiscard]] values::ScriptValue* functionMemberTarget(const EvalFrame& frame, objects::FunctionObject* function,
+                                                        const frontend::SyntaxNode* member);
 
 // The operators' results, shared by their handlers and by the evaluation of
 // operator subtrees in one step (OperatorSubtrees.cpp). Both operands are

@@ -97,6 +97,31 @@ FunctionSearch searchFunction(FunctionObject* function, ObjectValue* prototype, 
     return search;
 }
 
+// Whether holder has the named member, for a search that only chooses the
+// holder. A holder that can tell without making the value (own records,
+// Math.floor) is asked only that; any other is looked up as a read would, so
+// a host class sees the same lookups, and a value made for the purpose
+// (Math.PI is a new number on every read) goes.
+bool holdsMember(ObjectValue* holder, const char* text, int nameId)
+{
+    const ObjectValue::Presence presence = holder->namedPropertyPresence(text, nameId);
+    if (presence != ObjectValue::Presence::Unknown)
+        return presence == ObjectValue::Presence::Present;
+    ScriptValue* value = holder->getNamedProperty(text, nameId);
+    values::discardIfUnowned(value);
+    return value != nullptr;
+}
+
+// The holder a reference to a named member of function (outside its own
+// body) belongs to, as searchFunction chooses it.
+ObjectValue* functionMemberHolder(FunctionObject* function, ObjectValue* prototype, const char* text, int nameId)
+{
+    auto locate = [&](ObjectValue* candidate) -> ScriptValue* {
+        return holdsMember(candidate, text, nameId) ? candidate : nullptr;
+    };
+    return searchFunction(function, prototype, locate).holder;
+}
+
 // The member of a radio group a numeric index selects: the group's button at
 // the position of the holder's matching record among the records holding the
 // same group, so that the k-th entry naming the group is its k-th button.
@@ -131,16 +156,21 @@ int readDirectMember(Evaluator& evaluator, const SyntaxNode* member, ScriptValue
 
     ObjectValue* holder = object;
     ScriptValue* found = nullptr;
-    if (!object) {
-        FunctionSearch search = searchFunction(function, prototype, lookup);
-        holder = search.holder;
-        found = search.found;
-    }
-
     if (frame.wantReference()) {
-        // The search only chose the holder; a value it made for the purpose
-        // (a class member such as Math.PI is a new number on every read) goes.
-        values::discardIfUnowned(found);
+        if (!object) {
+            // The search only chooses the holder: whoever takes the
+            // reference looks the member up there again.
+            if (!keyed) {
+                holder = functionMemberHolder(function, prototype, text, nameId);
+            } else {
+                auto locate = [&](ObjectValue* candidate) -> ScriptValue* {
+                    ScriptValue* value = lookup(candidate);
+                    values::discardIfUnowned(value);
+                    return value ? candidate : nullptr;
+                };
+                holder = searchFunction(function, prototype, locate).holder;
+            }
+        }
         EvalFrame* parent = frame.below();
         if (!parent)
             return evaluator.failHere();
@@ -154,6 +184,11 @@ int readDirectMember(Evaluator& evaluator, const SyntaxNode* member, ScriptValue
         return evaluator.ascend(nullptr);
     }
 
+    if (!object) {
+        FunctionSearch search = searchFunction(function, prototype, lookup);
+        holder = search.holder;
+        found = search.found;
+    }
     if (!holder)
         return evaluator.failHere();
     if (!found)
@@ -251,6 +286,24 @@ int keyCompleted(Evaluator& evaluator)
 }
 
 } // namespace
+
+ScriptValue* functionMemberTarget(const EvalFrame& frame, FunctionObject* function, const SyntaxNode* member)
+{
+    if (!member->text())
+        return nullptr;
+    const int nameId = identifierNameId(member);
+    // Names that are not predefined may be "prototype" or "arguments", and
+    // "length" counts the arguments: the member's steps answer those.
+    if (nameId < 0 || nameId == static_cast<int>(values::NameId::Length))
+        return nullptr;
+    if (frame.callee() == function && frame.arguments())
+        return nullptr;
+    ObjectValue* prototype = function->functionPrototype();
+    if (!prototype)
+        return nullptr;
+    ObjectValue* holder = functionMemberHolder(function, prototype, member->text(), nameId);
+    return holder ? static_cast<ScriptValue*>(holder) : function;
+}
 
 ObjectValue* makePrimitiveWrapper(Evaluator& evaluator, ScriptValue* primitive)
 {

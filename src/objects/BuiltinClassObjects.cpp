@@ -79,6 +79,17 @@ ScriptValue* MemberTableClass::getBuiltinProperty(int nameId)
 
 ScriptValue* MemberTableClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
+ObjectValue::Presence MemberTableClass::namedPropertyPresence(const char* name, int nameId)
+{
+    if (!name || !m_members || nameId < 0 || nameId >= values::kPredefinedNameCount)
+        return Presence::Unknown;
+    const int row = m_members->index[static_cast<std::size_t>(nameId)];
+    if (row < 0 || m_members->rows[row].kind != MemberKind::Method)
+        return Presence::Unknown;
+    return nativeFunction(values::nativeIdValue(m_members->rows[row].nativeId)) ? Presence::Present
+                                                                                 : Presence::Unknown;
+}
+
 int StringClass::classCode() { return classcode::String; }
 
 NumberClass::NumberClass() : MemberTableClass(&kNumberMembers) {}

@@ -90,6 +90,9 @@ public:
     explicit MemberTableClass(const ClassMembers* members = nullptr) : m_members(members) {}
     values::ScriptValue* getBuiltinProperty(int nameId) override;
     values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) override;
+    // Present for a method the table serves (Math.floor), which the class
+    // answers before anything else; Unknown for everything else.
+    Presence namedPropertyPresence(const char* name, int nameId) override;
 
 private:
     const ClassMembers* m_members;

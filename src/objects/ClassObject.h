@@ -22,6 +22,9 @@ public:
     values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value, int operatorCode,
                                           int create) override;
     values::ScriptValue* getBuiltinProperty(int nameId) override = 0;
+    // Unknown: a class's lookup may run the host, and subclasses answer names
+    // their own way before the records.
+    Presence namedPropertyPresence(const char*, int) override { return Presence::Unknown; }
 
     // Class operations, after the object operations.
 

@@ -230,6 +230,17 @@ ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
     return lookupBeyondOwnProperties(name, nameId);
 }
 
+ObjectValue::Presence ObjectValue::namedPropertyPresence(const char* name, int nameId)
+{
+    if (!name)
+        return Presence::Absent;
+    if (PropertyRecord* record = findOwnProperty(name))
+        return record->value() ? Presence::Present : Presence::Absent;
+    if (nameId == static_cast<int>(values::NameId::NotPredefined) && !m_constructorFunction)
+        return Presence::Absent;
+    return Presence::Unknown;
+}
+
 ScriptValue* ObjectValue::lookupBeyondOwnProperties(const char* name, int& nameId)
 {
     ObjectValue* object = this;

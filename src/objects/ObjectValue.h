@@ -77,6 +77,14 @@ public:
     // predefined). An unknown id the lookup needs is found once and stored
     // back, so the name's text is measured and hashed at most once.
     values::ScriptValue* lookupProperty(const char* name, int& nameId);
+    // Whether getNamedProperty(name, nameId) would find a value, told without
+    // making the value, for a caller that only chooses where to look. Unknown
+    // when that cannot be told without the lookup itself (then the caller
+    // looks up as before): every class object answers Unknown unless its
+    // answer can neither call the host nor differ from its lookup's. The own
+    // records are searched as the lookup searches them.
+    enum class Presence : uint8_t { Absent, Present, Unknown };
+    virtual Presence namedPropertyPresence(const char* name, int nameId);
     // Assigns value to the property under operatorCode (a token code: 322 "=",
     // a compound assignment, or an increment code 291, 294, 301, 304 whose value
     // is the operand of a subtraction: -1 increments). A missing property is made

@@ -189,6 +189,22 @@ TEST_F(Calls, TheReceiverIsThisAndWithObjectsReceiveBareNameCalls)
         {"a function's own member is called on its own properties",
          "function f() {} f.tag = 'own'; function g() { return this.tag } f.g = g; f.g()", kOther, "own", nullptr},
         {"a member of Math can be called", "Math.abs(-1); 'called'", kOther, "called", nullptr},
+        {"members of Math called in a row give their values",
+         "Math.floor(Math.sqrt(10)) + Math.abs(-2) + Math.max(1, 3) + Math.round(2.5)", kOther, "11", nullptr},
+        {"an assignment to a method of Math leaves the method",
+         "function own() { return 'own' } Math.floor = own; Math.floor(2.5)", kOther, "2", nullptr},
+        {"a method on a function's prototype is called on the prototype",
+         "function f() {} function g() { return this == f.prototype } f.prototype.g = g; f.g()", kTrue, "true",
+         nullptr},
+        {"a function's own method comes before its prototype's",
+         "function f() {} function p() { return 'proto' } function o() { return 'own' } f.prototype.g = p; "
+         "r = f.g(); f.g = o; r + ',' + f.g()", kOther, "proto,own", nullptr},
+        {"a predefined method name a function has nowhere is not callable", "function f() {} f.floor()", kError,
+         nullptr, "f.floor()"},
+        {"inside its own body a function's member is the call's argument",
+         "function id() { return 'arg' } function f(floor) { return f.floor() } f(id)", kOther, "arg", nullptr},
+        {"a native method on a script function's prototype",
+         "function f() {} f.prototype.x = 1; f.toString() == f.prototype.toString()", kTrue, "true", nullptr},
     });
 }
 
