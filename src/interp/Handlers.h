@@ -35,6 +35,14 @@ namespace zeljs::interp {
 
 // MemberAccess.cpp: Member (a "." access) and Index (a bracketed access).
 [[nodiscard]] int evaluateMemberAccess(Evaluator& evaluator);
+// Fast path for a member of a name read in value mode (o.count) whose base is
+// a plain script object: the member's push and its base's are charged, the
+// base looked up as the leaf fast path would, and the member read and handed
+// over as the member's frame would. Any other base goes on in the member's
+// frame, taken holding the base as after its ascent. Answers kNotInPlace,
+// having done nothing, when the node is not such a member, the fast paths are
+// off, the member's push would suspend the run or no spare frame is ready.
+[[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
 
 // Operators.cpp: the unary, arithmetic, bitwise and logical operators.
 [[nodiscard]] int evaluateUnary(Evaluator& evaluator);

@@ -307,4 +307,34 @@ int evaluateMemberAccess(Evaluator& evaluator)
     return keyCompleted(evaluator);
 }
 
+
+int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
+{
+    const SyntaxNode* base = node->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    if (node->kind() != frontend::Member || !base || base->kind() != frontend::Identifier || !base->text() ||
+        !member || member->kind() != frontend::Identifier || !member->text() || engine().framePoolCount < 1 ||
+        !evaluator.nextPushInPlace())
+        return kNotInPlace;
+    evaluator.chargePushInPlace();
+    // The base's push would suspend the run: it takes its frame over the member's.
+    if (!evaluator.nextPushInPlace())
+        return evaluator.takeChargedFrame(node);
+    EvalFrame& parent = evaluator.frame();
+    HeldValue value(lookupIdentifier(base, parent, evaluator.context()));
+    evaluator.chargePushInPlace();
+    evaluator.context().setGlobalObject(parent.homeObject());
+    if (!value || !value->isObject() || value->isClassObject()) {
+        const int code = evaluator.takeChargedFrame(node);
+        if (code != kKeepRunning)
+            return code;
+        if (value)
+            evaluator.frame().pushOperand(value.get());
+        static_cast<void>(evaluator.reenter(base));
+        return evaluateMemberAccess(evaluator);
+    }
+    ObjectValue* object = static_cast<ObjectValue*>(value.get());
+    return evaluator.ascendInPlace(node, orNull(object->getNamedProperty(member->text(), identifierNameId(member))));
+}
+
 } // namespace zeljs::interp
