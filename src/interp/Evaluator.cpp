@@ -441,11 +441,6 @@ void Evaluator::discardTopFrame()
     m_context.setGlobalObject(m_frame->homeObject());
 }
 
-objects::ObjectValue* asObject(values::ScriptValue* value)
-{
-    return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
-}
-
 values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 
 bool storeAccepted(values::ScriptValue* result)

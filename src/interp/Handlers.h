@@ -2,6 +2,7 @@
 #pragma once
 
 #include "interp/Evaluator.h"
+#include "objects/ObjectValue.h"
 
 namespace zeljs::frontend {
 class SyntaxNode;
@@ -9,10 +10,6 @@ class SyntaxNode;
 
 namespace zeljs::values {
 class ScriptValue;
-}
-
-namespace zeljs::objects {
-class ObjectValue;
 }
 
 namespace zeljs::interp {
@@ -119,8 +116,12 @@ namespace zeljs::interp {
 
 // Helpers shared by the handlers (Evaluator.cpp).
 
-// The object a value is, or null for a value that is not an object.
-objects::ObjectValue* asObject(values::ScriptValue* value);
+// The object a value is, or null for a value that is not an object. Inline:
+// every scope lookup and store inside a call asks it of the receiver.
+inline objects::ObjectValue* asObject(values::ScriptValue* value)
+{
+    return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
+}
 // A new number, or null when memory runs out (the caller fails on its node).
 values::ScriptValue* makeNumber(double number);
 // Whether a store (an assignment or declaration whose result is not used)

@@ -123,18 +123,33 @@ ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame&
 
 namespace {
 
+// The store into a call's locals (a plain object) or arguments (an array
+// object), which never creates a record. A name that is not predefined is one
+// neither class serves, so their putNamedProperty would only assign an own
+// record; that assignment is made here without the calls through the classes.
+inline ScriptValue* plainStore(ObjectValue* object, const char* name, int nameId, ScriptValue* value,
+                               int operatorCode)
+{
+    if (!object)
+        return nullptr;
+    if (nameId == static_cast<int>(values::NameId::NotPredefined))
+        return object->assignOwnProperty(name, value, operatorCode);
+    return object->putNamedProperty(name, nameId, value, operatorCode, 0);
+}
+
 // assignName, with the name's NameId (or kNameIdUnknown) for the scopes.
 ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
                        ExecutionContext& context)
 {
     if (frame.callee()) {
-        ObjectValue* scopes[] = {frame.locals(), asObject(frame.thisObject()), frame.arguments()};
-        for (ObjectValue* scope : scopes) {
-            if (!scope)
-                continue;
-            if (ScriptValue* stored = scope->putNamedProperty(name, nameId, value, operatorCode, 0))
+        if (ScriptValue* stored = plainStore(frame.locals(), name, nameId, value, operatorCode))
+            return stored;
+        if (ObjectValue* receiver = asObject(frame.thisObject())) {
+            if (ScriptValue* stored = receiver->putNamedProperty(name, nameId, value, operatorCode, 0))
                 return stored;
         }
+        if (ScriptValue* stored = plainStore(frame.arguments(), name, nameId, value, operatorCode))
+            return stored;
     }
     ObjectValue* global = context.globalObject();
     if (!global)

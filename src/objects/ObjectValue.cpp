@@ -272,24 +272,36 @@ ScriptValue* ObjectValue::lookupBeyondOwnProperties(const char* name, int& nameI
     return getBuiltinProperty(nameId);
 }
 
+ScriptValue* ObjectValue::assignOwnProperty(const char* name, ScriptValue* value, int operatorCode)
+{
+    if (!name)
+        return nullptr;
+    PropertyRecord* record = findOwnPropertyQuietly(name);
+    return record ? assignRecord(record, value, operatorCode) : nullptr;
+}
+
+inline ScriptValue* ObjectValue::assignRecord(PropertyRecord* record, ScriptValue* value, int operatorCode)
+{
+    switch (operatorCode) {
+    case frontend::PostIncrement:
+    case frontend::PostDecrement:
+        return applyPostfix(record, value);
+    case frontend::PreIncrement:
+    case frontend::PreDecrement:
+        operatorCode = frontend::MinusAssign;
+        break;
+    default:
+        break;
+    }
+    return values::applyAssignment(record, value, operatorCode) ? record->value() : nullptr;
+}
+
 ScriptValue* ObjectValue::putNamedProperty(const char* name, int, ScriptValue* value, int operatorCode, int create)
 {
     if (!name)
         return nullptr;
-    if (PropertyRecord* record = findOwnPropertyQuietly(name)) {
-        switch (operatorCode) {
-        case frontend::PostIncrement:
-        case frontend::PostDecrement:
-            return applyPostfix(record, value);
-        case frontend::PreIncrement:
-        case frontend::PreDecrement:
-            operatorCode = frontend::MinusAssign;
-            break;
-        default:
-            break;
-        }
-        return values::applyAssignment(record, value, operatorCode) ? record->value() : nullptr;
-    }
+    if (PropertyRecord* record = findOwnPropertyQuietly(name))
+        return assignRecord(record, value, operatorCode);
     if (!create)
         return nullptr;
 
@@ -450,7 +462,9 @@ inline PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_
         const char* recordName = record->name();
         if (recordName[0] != name[0])
             continue;
-        const ShortMatch match = compareShortName(recordName, name);
+        // The first bytes agree, so the compare starts after them (an empty
+        // name is then the same name).
+        const ShortMatch match = name[0] ? compareShortName(recordName + 1, name + 1) : ShortMatch::Same;
         if (match == ShortMatch::SamePrefix)
             return searchFromLongName(record, name, walked, position);
         if (match == ShortMatch::Same)

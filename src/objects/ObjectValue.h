@@ -90,6 +90,11 @@ public:
     // putProperty with the name's NameId as getNamedProperty takes it.
     virtual values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value,
                                                   int operatorCode, int create);
+    // The plain object's putNamedProperty without create: the assignment to
+    // the own record of that name, or null when there is none or the
+    // assignment is refused. Not virtual, so no class refines it; the caller
+    // knows no class of the object serves the name.
+    values::ScriptValue* assignOwnProperty(const char* name, values::ScriptValue* value, int operatorCode);
     // The name the host knows this object by in collections, or null.
     virtual const char* hostName();
     // Initialises a freshly built object for the native constructor nativeId
@@ -164,6 +169,8 @@ protected:
     ObjectValue* lookupPrototype() const;
 
 private:
+    // An assignment to an own record: postfix, prefix or compound as operatorCode says.
+    values::ScriptValue* assignRecord(values::PropertyRecord* record, values::ScriptValue* value, int operatorCode);
     // lookupProperty once the own records have missed.
     values::ScriptValue* lookupBeyondOwnProperties(const char* name, int& nameId);
     // Finds the first record of that exact name and its 1-based position (0
