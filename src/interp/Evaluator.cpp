@@ -247,6 +247,10 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
         if (!wantReference)
             code = evaluateNameStoreInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Member:
+        if (!wantReference)
+            code = evaluateMemberReadInPlace(*this, node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     case Return:
     case Break:
     case Continue:

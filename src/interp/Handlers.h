@@ -32,6 +32,25 @@ namespace zeljs::interp {
 
 // MemberAccess.cpp: Member (a "." access) and Index (a bracketed access).
 [[nodiscard]] int evaluateMemberAccess(Evaluator& evaluator);
+// Fast path for a member of a name read in value mode (o.count) whose base is
+// a plain script object: the member's push and its base's are charged, the
+// base looked up as the leaf fast path would, and the member read and handed
+// over as the member's frame would. Any other base goes on in the member's
+// frame, taken holding the base as after its ascent. Answers kNotInPlace,
+// having done nothing, when the node is not such a member, the fast paths are
+// off, the member's push would suspend the run or no spare frame is ready.
+[[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
+// Parts of that path for the operator fast path. Whether node is a member of
+// a name read with ".", both written as names.
+[[nodiscard]] bool isMemberOfName(const frontend::SyntaxNode* node);
+// The member of such a node read on base as its frame would read it, or null
+// (having done nothing) when base is not a plain script object.
+[[nodiscard]] values::ScriptValue* plainMemberValue(values::ScriptValue* base, const frontend::SyntaxNode* node);
+// Such a node, both pushes charged, whose base is not a plain script object:
+// its frame is taken holding base (may be null) as after the base's ascent,
+// and its next step is taken at once.
+[[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
+                                        values::ScriptValue* base);
 
 // Operators.cpp: the unary, arithmetic, bitwise and logical operators.
 [[nodiscard]] int evaluateUnary(Evaluator& evaluator);

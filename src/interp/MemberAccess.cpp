@@ -360,4 +360,47 @@ int evaluateMemberAccess(Evaluator& evaluator)
     return keyCompleted(evaluator);
 }
 
+bool isMemberOfName(const SyntaxNode* node)
+{
+    const SyntaxNode* base = node->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    return node->kind() == frontend::Member && base && base->kind() == frontend::Identifier && base->text() &&
+           member && member->kind() == frontend::Identifier && member->text();
+}
+
+ScriptValue* plainMemberValue(ScriptValue* base, const SyntaxNode* node)
+{
+    if (!base || !base->isObject() || base->isClassObject())
+        return nullptr;
+    const SyntaxNode* member = node->firstChildNode()->nextSiblingNode();
+    return orNull(static_cast<ObjectValue*>(base)->getNamedProperty(member->text(), identifierNameId(member)));
+}
+
+int resumeMemberAfterBase(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* base)
+{
+    const int code = evaluator.takeChargedFrame(node);
+    if (code != kKeepRunning)
+        return code;
+    if (base)
+        evaluator.frame().pushOperand(base);
+    static_cast<void>(evaluator.reenter(node->firstChildNode()));
+    return evaluateMemberAccess(evaluator);
+}
+
+int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
+{
+    if (!isMemberOfName(node) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+        return kNotInPlace;
+    evaluator.chargePushInPlace();
+    // The base's push would suspend the run: it takes its frame over the member's.
+    if (!evaluator.nextPushInPlace())
+        return evaluator.takeChargedFrame(node);
+    EvalFrame& parent = evaluator.frame();
+    HeldValue base(lookupIdentifier(node->firstChildNode(), parent, evaluator.context()));
+    evaluator.chargePushInPlace();
+    evaluator.context().setGlobalObject(parent.homeObject());
+    ScriptValue* value = plainMemberValue(base.get(), node);
+    return value ? evaluator.ascendInPlace(node, value) : resumeMemberAfterBase(evaluator, node, base.get());
+}
+
 } // namespace zeljs::interp

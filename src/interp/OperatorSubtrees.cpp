@@ -254,6 +254,22 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         }
 
         const bool leaf = isValueLeaf(child);
+        // A member of a name whose two pushes the budget covers (any other
+        // member takes its frame below).
+        if (!leaf && child->kind() == frontend::Member && m_context.stepBudget() - 2 > engine().workCharge &&
+            isMemberOfName(child)) {
+            m_context.setStepBudget(m_context.stepBudget() - 1); // the member's push
+            HeldValue base(lookupIdentifier(child->firstChildNode(), *m_frame, m_context));
+            m_context.setStepBudget(m_context.stepBudget() - 1); // the base's push
+            m_context.setGlobalObject(m_frame->homeObject());
+            ScriptValue* value = plainMemberValue(base.get(), child);
+            if (!value) {
+                materialize();
+                return resumeMemberAfterBase(*this, child, base.get());
+            }
+            top.pushOperand(value);
+            continue;
+        }
         // The child's push would use up the budget, or its work needs a frame:
         // the frame machine goes on from here.
         if (nextPushSuspends() ||
