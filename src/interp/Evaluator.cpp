@@ -7,6 +7,7 @@
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
 #include "interp/Scope.h"
+#include "objects/ArrayObject.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -153,6 +154,9 @@ int evaluate(ExecutionContext* context, const char** resultText)
     const int code = runContext(context, resultText);
     state.runningContext = previous;
     state.workCharge = previousCharge;
+    // Spare argument lists serve the calls of one run; between runs nothing is kept.
+    if (!previous)
+        objects::ArrayObject::releaseSpareArguments();
     if (context && context->deletionRequested()) {
         // Deleted by the host during its own run: its final value goes with it.
         if (resultText)
