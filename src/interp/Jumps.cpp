@@ -108,6 +108,10 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
     }
     EvalFrame& top = evaluator.frame();
     top.clearOperands();
+    // A call that catches the return completes at once, as its handler would
+    // complete it on reentry (code run by eval goes the long way).
+    if (top.below() && !top.ownedScript() && top.node() && top.node()->kind() == frontend::Call)
+        return finishReturnedCall(evaluator, value);
     if (value)
         top.pushOperand(value);
     if (top.below() && !top.ownedScript())
