@@ -22,11 +22,12 @@ bool isLoop(const SyntaxNode* node)
 }
 
 // Where a return stops: the call that is returning, an argument whose object
-// value is being converted by its own toString, or the bottom frame.
-bool catchesReturn(const EvalFrame& frame)
+// value is being converted by its own toString, or the bottom frame (whose
+// link below is its context's stack head).
+bool catchesReturn(const EvalFrame& frame, const util::ListLink* stackHead)
 {
     const SyntaxNode* node = frame.node();
-    if (!frame.below() || !node)
+    if (frame.previousLink() == stackHead || !node)
         return true;
     const int kind = node->kind();
     return kind == frontend::Call || kind == frontend::New || (kind == frontend::List && frame.savedArgument());
@@ -100,7 +101,8 @@ int evaluateReturn(Evaluator& evaluator)
 int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
 {
     const SyntaxNode* lastRemoved = node;
-    while (!catchesReturn(evaluator.frame())) {
+    const util::ListLink* stackHead = &evaluator.context();
+    while (!catchesReturn(evaluator.frame(), stackHead)) {
         lastRemoved = evaluator.frame().node();
         if (evaluator.frame().ownedScript())
             standIn = lastRemoved;
@@ -110,7 +112,7 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
     top.clearOperands();
     // A call that catches the return completes at once, as its handler would
     // complete it on reentry (code run by eval goes the long way).
-    if (top.below() && !top.ownedScript() && top.node() && top.node()->kind() == frontend::Call)
+    if (top.previousLink() != stackHead && !top.ownedScript() && top.node() && top.node()->kind() == frontend::Call)
         return finishReturnedCall(evaluator, value);
     if (value)
         top.pushOperand(value);
