@@ -9,27 +9,41 @@
 #include "values/NullValue.h"
 #include "values/NumberConversion.h"
 #include "values/StringValue.h"
+#include "values/WorkCharge.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace zeljs::interp {
 
 namespace {
 
-// A decimal literal's hint: 1 plus its value when that is an integer below
-// kLargestHintedNumber, which most literals in loops are, so that it is read
-// from its text once; kNoNumberHint for every other value.
+// The hint of a number literal without room for its value (made in a host
+// arena, or given its kind later): 1 plus its value when that is a decimal
+// integer up to kLargestHintedNumber, which most literals in loops are, so
+// that it is read from its text once; kNoNumberHint for every other value.
+// Hints from kFilledNumberRoom up say where the value is kept.
 constexpr uint16_t kNoNumberHint = 0xFFFF;
-constexpr double kLargestHintedNumber = 65533.0;
+constexpr double kLargestHintedNumber = frontend::SyntaxNode::kFilledNumberRoom - 2;
+static_assert(frontend::SyntaxNode::kEmptyNumberRoom < kNoNumberHint, "the hints differ");
+
+// The longest literal whose reading is free of charge: a longer text charges
+// the run for reading it, at every evaluation.
+constexpr std::size_t kLongestFreeLiteral = values::kFreeWork / values::kReadByteWork;
 
 double literalNumber(const frontend::SyntaxNode* node)
 {
     const uint16_t hint = node->evaluationHint();
-    if (hint != 0 && hint != kNoNumberHint)
+    if (hint == frontend::SyntaxNode::kFilledNumberRoom)
+        return node->keptNumber();
+    if (hint != 0 && hint < frontend::SyntaxNode::kFilledNumberRoom)
         return static_cast<double>(hint - 1);
     const double number = values::numberFromLiteral(node->text(), node->kind());
-    if (hint == 0 && node->kind() == frontend::DecimalNumber) {
+    if (hint == frontend::SyntaxNode::kEmptyNumberRoom) {
+        if (std::strlen(node->text()) <= kLongestFreeLiteral)
+            node->keepNumber(number);
+    } else if (hint == 0 && node->kind() == frontend::DecimalNumber) {
         const bool small = number >= 0.0 && number <= kLargestHintedNumber &&
                            number == static_cast<double>(static_cast<int32_t>(number)) && !std::signbit(number);
         node->setEvaluationHint(small ? static_cast<uint16_t>(number + 1.0) : kNoNumberHint);

@@ -56,6 +56,27 @@ TEST_F(Expressions, ShiftsAndBitwiseOperatorsUse32BitIntegers)
     });
 }
 
+// A literal's value is read from its text once and kept; every later pass of
+// a loop must see the same value, in a script's own nodes and in a host's arena.
+TEST_F(Expressions, NumberLiteralsGiveTheSameValueOnEveryEvaluation)
+{
+    const std::string source = "s = 0; for (i = 0; i < 3; i++) s = s + 0.25 + 0x10 + 017 + 1e2 + 70000 + "
+                               "4294967296 + 65531 + 65532 + 0xFFFFFFFFF - 4294967295; s";
+    const char* expected = "12885505470.75";
+    checkRows({{"heap script", source.c_str(), kOther, expected, nullptr}});
+
+    JS_Script* script = JS_CreateScript(7);
+    ASSERT_NE(script, nullptr);
+    const char* cursor = source.data();
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source.data() + source.size(), 0), JS_RESULT_COMPLETE);
+    JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    ASSERT_NE(context, nullptr);
+    const Outcome outcome = finish(context);
+    EXPECT_EQ(outcome.text, expected);
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+}
+
 TEST_F(Expressions, LogicalOperatorsYieldBooleansAndShortCircuit)
 {
     checkRows({
