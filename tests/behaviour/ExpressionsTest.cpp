@@ -77,6 +77,22 @@ TEST_F(Expressions, NumberLiteralsGiveTheSameValueOnEveryEvaluation)
     JS_DeleteScript(script);
 }
 
+// Small integer literals share one value each: no assignment may change it in
+// place under another holder or a later evaluation of the same literal.
+TEST_F(Expressions, AssignmentsNeverChangeALiteralsValue)
+{
+    checkRows({
+        {"compound assignments onto a local", "function f() { var x = 5; x += 1; x *= 2; return x } f() + ',' + f() + ',' + 5",
+         kOther, "12,12,5", nullptr},
+        {"postfix on a global", "x = 1; y = x++; x-- ; x++; x + ',' + y + ',' + 1", kOther, "2,1,1", nullptr},
+        {"an argument updated in the callee", "function g(n) { n += 1; return n } g(3) + g(3) + 3", kOther, "11",
+         nullptr},
+        {"a loop's counter and its start", "s = ''; for (j = 0; j < 2; j++) for (i = 0; i < 3; i++) s = s + i; s + 0",
+         kOther, "0120120", nullptr},
+        {"an object's property", "o = new Object(); o.n = 7; o.n += 1; o.n + ',' + 7", kOther, "8,7", nullptr},
+    });
+}
+
 TEST_F(Expressions, LogicalOperatorsYieldBooleansAndShortCircuit)
 {
     checkRows({
