@@ -25,8 +25,18 @@ public:
     TreeNode* parent() const { return m_parent; }
     TreeNode* firstChild() const { return static_cast<TreeNode*>(m_children.first()); }
     TreeNode* lastChild() const { return static_cast<TreeNode*>(m_children.last()); }
-    TreeNode* nextSibling() const { return static_cast<TreeNode*>(nextElement()); }
-    TreeNode* previousSibling() const { return static_cast<TreeNode*>(previousElement()); }
+    // A linked node always has its parent, whose children's head ends the
+    // list: comparing with it spares the virtual call of nextElement.
+    TreeNode* nextSibling() const
+    {
+        util::ListLink* next = nextLink();
+        return next && next != &m_parent->m_children ? static_cast<TreeNode*>(next) : nullptr;
+    }
+    TreeNode* previousSibling() const
+    {
+        util::ListLink* previous = previousLink();
+        return previous && previous != &m_parent->m_children ? static_cast<TreeNode*>(previous) : nullptr;
+    }
     std::size_t childCount() const { return m_children.count(); }
     // The number of children, counting no further than limit.
     std::size_t childCountUpTo(std::size_t limit) const
