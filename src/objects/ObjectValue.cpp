@@ -115,6 +115,21 @@ ScriptValue* freshCopyOf(ScriptValue* before)
 ScriptValue* applyPostfix(PropertyRecord* record, ScriptValue* operand)
 {
     ScriptValue* before = record->value();
+    // Fast path: a number the record holds alone, and a number operand,
+    // neither of them NaN. The record's number is updated in place as
+    // applyAssignment does, and the old value comes back as a new number,
+    // which is what the general path below ends with after making two.
+    if (before && before->isNumberValue() && operand && operand->isNumberValue() && before->refCount() == 1) {
+        const auto* held = static_cast<values::NumberValue*>(before);
+        if (!held->nanFlag() && !static_cast<values::NumberValue*>(operand)->nanFlag()) {
+            values::NumberValue* result = values::NumberValue::create(held->number());
+            if (!result || !values::applyAssignment(record, operand, frontend::MinusAssign)) {
+                values::discardIfUnowned(result);
+                return nullptr;
+            }
+            return result;
+        }
+    }
     values::retainValue(before);
     if (!values::applyAssignment(record, operand, frontend::MinusAssign)) {
         values::dropRef(before);
