@@ -115,19 +115,18 @@ ScriptValue* freshCopyOf(ScriptValue* before)
 ScriptValue* applyPostfix(PropertyRecord* record, ScriptValue* operand)
 {
     ScriptValue* before = record->value();
-    // Fast path: a number the record holds alone, and a number operand,
-    // neither of them NaN. The record's number is updated in place as
-    // applyAssignment does, and the old value comes back as a new number,
-    // which is what the general path below ends with after making two.
-    if (before && before->isNumberValue() && operand && operand->isNumberValue() && before->refCount() == 1) {
-        const auto* held = static_cast<values::NumberValue*>(before);
-        if (!held->nanFlag() && !static_cast<values::NumberValue*>(operand)->nanFlag()) {
-            values::NumberValue* result = values::NumberValue::create(held->number());
-            if (!result || !values::applyAssignment(record, operand, frontend::MinusAssign)) {
-                values::discardIfUnowned(result);
-                return nullptr;
-            }
-            return result;
+    // The common case: a number only the record holds, updated by a number,
+    // neither of them NaN. The old value is copied for the caller and the
+    // record's number updated in place, as applyAssignment would update it,
+    // instead of the record getting a new number and the old one a copy.
+    if (before && before->isNumberValue() && operand->isNumberValue() && before->refCount() == 1) {
+        auto* held = static_cast<values::NumberValue*>(before);
+        auto* given = static_cast<values::NumberValue*>(operand);
+        if (!held->nanFlag() && !given->nanFlag()) {
+            values::NumberValue* copy = values::NumberValue::create(held->number());
+            if (copy)
+                values::applyNumberOp(held, given->number(), frontend::MinusAssign);
+            return copy;
         }
     }
     values::retainValue(before);
