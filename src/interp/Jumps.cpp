@@ -110,8 +110,9 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
     }
     EvalFrame& top = evaluator.frame();
     top.clearOperands();
-    // A call that catches the return completes at once, as its handler would
-    // complete it on reentry (code run by eval goes the long way).
+    // A call that catches the return completes at once, as its handler
+    // completes it on reentry: the node the reentry would name (the return, or
+    // the stand-in for code run by eval) is never its callee or argument list.
     if (top.previousLink() != stackHead && !top.ownedScript() && top.node() && top.node()->kind() == frontend::Call)
         return finishReturnedCall(evaluator, value);
     if (value)
