@@ -19,8 +19,10 @@ class BooleanValue;
 class NullValue;
 class UndefinedValue;
 class ReferenceHolder;
+class PropertyRecord;
 } // namespace values
 namespace objects {
+class ArrayObject;
 class ClassObject;
 class FunctionObject;
 } // namespace objects
@@ -40,6 +42,10 @@ struct HostCallbacks {
 };
 
 constexpr int kNumberCacheCapacity = 256;
+// Argument lists of finished calls kept for the next calls, and the records
+// each may keep (objects/ArrayObject.h).
+constexpr int32_t kSpareArgumentLists = 8;
+constexpr int32_t kSpareArgumentRecords = 8;
 constexpr int32_t kFramePoolLimit = 16384; // spare frames kept for reuse
 // Spare frames kept however full the heap is; beyond them, only while the heap
 // is below half its bound, so that the frames of a recursion that met the bound
@@ -78,6 +84,15 @@ struct Engine {
 
     values::NumberValue** numberCache = nullptr;
     int32_t numberCacheCount = 0;
+
+    // Argument lists of finished calls, emptied, the last one kept on top,
+    // and the records of the list taken last, holding nothing, in list order
+    // (objects/ArrayObject.h); the next calls' lists and arguments reuse them.
+    objects::ArrayObject* spareArgumentLists[kSpareArgumentLists] = {};
+    int32_t spareArgumentListCount = 0;
+    values::PropertyRecord* spareArgumentRecords[kSpareArgumentRecords] = {};
+    int32_t spareArgumentRecordCount = 0;
+    int32_t spareArgumentRecordsTaken = 0;
 
     objects::FunctionObject* methodFunctions[kMethodCount] = {};           // ids 1000 to 1116
     objects::FunctionObject* constructorFunctions[kConstructorCount] = {}; // ids 2000 to 2033

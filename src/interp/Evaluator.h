@@ -179,8 +179,8 @@ private:
                                                const frontend::SyntaxNode* parent = nullptr,
                                                values::ScriptValue** handedValue = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
-    // assigned a name or a literal, in value mode. Answers as
-    // evaluateOperatorsInPlace.
+    // assigned a name or a literal, in value mode; a member target goes to
+    // evaluateMemberStoreInPlace. Answers as evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
     // An if whose push was charged and whose condition was evaluated in
     // place, but whose frame was not taken: the frame it takes, holding the

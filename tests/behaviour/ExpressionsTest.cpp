@@ -155,6 +155,45 @@ TEST_F(Expressions, MembersOfTheGlobalObject)
     });
 }
 
+// Stores into members of names and of `this`, run in loops so that a small
+// budget suspends them at each of their pushes in turn.
+TEST_F(Expressions, MemberStoresOfNamesAndThis)
+{
+    checkRows({
+        {"a name, a literal and operators stored into members",
+         "o = new Object(); for (i = 0; i < 3; i++) { o.a = i; o.b = 'b'; o.c = o.a + o.b + (o.c ? 1 : 0); "
+         "o.d = o.a * 2 - i } o.a + o.b + o.c + o.d",
+         kOther, "2b2b12", nullptr},
+        {"increments of members",
+         "o = new Object(); o.n = 0; for (i = 0; i < 3; i++) { o.n++; ++o.n; o.n--; --o.n; o.n++ } o.n", kOther,
+         "3", nullptr},
+        {"an increment of a member answers the old or new value", "o = new Object(); o.n = 4; o.n++", kOther, "4",
+         nullptr},
+        {"bracketed names and literals as keys",
+         "a = new Array(); for (i = 0; i < 3; i++) { a[i] = 'v' + i; a['k'] = i; a[0x10] = i; a[1.50] = 'w' } "
+         "a.length + a.join('') + a.k + a['16'] + a['1.5']",
+         kOther, "17v022wv1v222w", nullptr},
+        {"this in a constructor",
+         "function P(x) { this.x = x; this.y = x * 2; this.x++ } for (i = 0; i < 3; i++) p = new P(i); p.x + p.y",
+         kOther, "7", nullptr},
+        {"a member of this at the top level is the window's", "for (i = 0; i < 3; i++) this.w = i; w", kOther, "2",
+         nullptr},
+        {"a member stored on a function outside and inside its body",
+         "function f(a) { f.a = 5; return a } for (i = 0; i < 3; i++) { f.b = i; r = f(1) } f.b + ',' + r", kOther,
+         "2,5", nullptr},
+        {"a member stored on a primitive's wrapper", "s = 'text'; for (i = 0; i < 3; i++) { s.x = i; s[i] = i } s.x",
+         kOther, nullptr, nullptr},
+        {"a member of null", "o = new Object(); o.a = 1; nothing.x = o.a", kError, nullptr, "nothing.x"},
+        {"an increment of a missing member", "o = new Object(); o.a = 1; o.missing++", kError, nullptr,
+         "o.missing++"},
+        {"a bracketed increment of a missing member", "o = new Object(); k = 'm'; o[k]--", kError, nullptr,
+         "o[k]--"},
+        {"a value without a value", "o = new Object(); o.a = 1 + void 1", kError, nullptr, "1+void 1"},
+        {"a literal index stored inside the body adds to the arguments",
+         "function f() { f[0] = 3; return f.length } f(1, 2)", kOther, "3", nullptr},
+    });
+}
+
 TEST_F(Expressions, PrimitivesHaveALengthThroughAWrapper)
 {
     checkRows({
