@@ -57,6 +57,9 @@ constexpr int kMethodCount = values::nativeIdValue(values::NativeId::LastMethod)
 constexpr int kFirstConstructorId = values::nativeIdValue(values::NativeId::FirstConstructor);
 constexpr int kConstructorCount = values::nativeIdValue(values::NativeId::LastConstructor) - kFirstConstructorId + 1;
 constexpr int kTypeNameCount = 7;
+// Number literals of the integers 0 to kSharedLiteralNumbers - 1 evaluate to
+// shared values, made at their first use.
+constexpr int kSharedLiteralNumbers = 1024;
 
 // Indexes into Engine::typeNameStrings, in the order JS_Init creates them.
 enum class TypeName { String, Boolean, Number, Null, Undefined, Object, Function };
@@ -106,6 +109,7 @@ struct Engine {
     values::NumberValue* theOne = nullptr;
     values::NumberValue* theZero = nullptr;
     values::StringValue* typeNameStrings[kTypeNameCount] = {};
+    values::NumberValue* literalNumbers[kSharedLiteralNumbers] = {}; // each counted once for the engine
 
     frontend::SyntaxNode* nativeBody = nullptr; // the shared body of every native method
 

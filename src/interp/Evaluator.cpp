@@ -458,8 +458,6 @@ void Evaluator::discardTopFrame()
     m_context.setGlobalObject(m_frame->homeObject());
 }
 
-values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
-
 bool storeAccepted(values::ScriptValue* result)
 {
     values::discardIfUnowned(result);

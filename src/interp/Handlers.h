@@ -3,6 +3,7 @@
 
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
+#include "values/NumberValue.h"
 
 namespace zeljs::frontend {
 class SyntaxNode;
@@ -148,7 +149,7 @@ inline objects::ObjectValue* asObject(values::ScriptValue* value)
     return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
 }
 // A new number, or null when memory runs out (the caller fails on its node).
-values::ScriptValue* makeNumber(double number);
+inline values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 // Whether a store (an assignment or declaration whose result is not used)
 // gave a result. A host class may answer a store with a fresh value; one that
 // nobody takes is released here.
