@@ -136,12 +136,24 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
 // this path. A return of an operator over names and literals goes to the
 // operator fast path with the return; anything else takes the statement's
 // frame before anything is done.
-int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
+//
+// As the branch of an if whose frame was not taken, the jump starts from the
+// frame below the if's: the if's frame would only have been discarded first,
+// unless a return stops right below it (it would be the return's last
+// removed frame) or a continue has the if as its loop's statement with
+// another frame below (the if's frame would stand for the statement).
+int Evaluator::evaluateJumpInPlace(const SyntaxNode* node, const UntakenIf* untakenIf)
 {
     Engine& state = engine();
     if (!state.framePool)
         return kNotInPlace;
     const int kind = node->kind();
+    if (untakenIf) {
+        const SyntaxNode* around = untakenIf->node->parentNode();
+        if (kind == frontend::Return ? catchesReturn(*m_frame)
+                                     : kind == frontend::Continue && isLoop(around) && m_frame->node() != around)
+            return kNotInPlace;
+    }
     const SyntaxNode* child = kind == frontend::Return ? node->firstChildNode() : nullptr;
     values::ScriptValue* value = nullptr;
     int32_t pushes = 1;
@@ -156,14 +168,16 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
             break;
 #include "frontend/LiteralCases.h"
             if (!literalValue(child, *m_frame, m_context, value)) {
-                int code = pushInherited(node, 0);
+                int code = untakenIf ? takeIfFrame(*untakenIf) : kKeepRunning;
+                if (code == kKeepRunning)
+                    code = pushInherited(node, 0);
                 if (code == kKeepRunning)
                     code = pushInherited(child, 0);
                 return code == kKeepRunning ? failHere() : code;
             }
             break;
         default:
-            if (isOperatorInPlace(child->kind()))
+            if (!untakenIf && isOperatorInPlace(child->kind()))
                 return evaluateOperatorsInPlace(child, node);
             return kNotInPlace;
         }
