@@ -150,7 +150,7 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node, const UntakenIf* unta
     const int kind = node->kind();
     if (untakenIf) {
         const SyntaxNode* around = untakenIf->node->parentNode();
-        if (kind == frontend::Return ? catchesReturn(*m_frame)
+        if (kind == frontend::Return ? catchesReturn(*m_frame, &m_context)
                                      : kind == frontend::Continue && isLoop(around) && m_frame->node() != around)
             return kNotInPlace;
     }
