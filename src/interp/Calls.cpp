@@ -253,6 +253,8 @@ int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
     const int32_t id = nativeIdOf(function);
     const bool constructing = id >= kFirstConstructor || underNew(node);
     ObjectValue* arguments = frame.pendingArguments();
+    if (arguments)
+        static_cast<objects::ArrayObject*>(arguments)->completeArgumentList();
 
     if (constructing && id == kImageId)
         return evaluator.ascend(constructImage(evaluator.context(), arguments));
@@ -621,6 +623,13 @@ int evaluateCall(Evaluator& evaluator)
         return enterFunction(evaluator);
     // The body completed, or a Return in it stopped here.
     return finishCall(evaluator);
+}
+
+int finishReturnedCall(Evaluator& evaluator, ScriptValue* value)
+{
+    if (underNew(evaluator.node()))
+        return evaluator.ascend(evaluator.frame().thisObject());
+    return evaluator.ascend(value ? value : undefinedValue());
 }
 
 // new -> "new" name | "new" call
