@@ -17,9 +17,6 @@ namespace {
 using frontend::SyntaxNode;
 using values::ScriptValue;
 
-// How many operators may be under way at once; deeper nesting goes on in frames.
-constexpr int kMaxPendingOperators = 16;
-
 using frontend::OperatorResult;
 
 // The one-operand operators the path takes: Negate, Not, BitNot and Typeof.
@@ -88,9 +85,9 @@ ScriptValue* pendingResult(const PendingOperator& pending)
     }
 }
 
-// Keeps at least count spare frames in the pool, so that the operators under
-// way can always be given their frames. False when memory runs out.
-bool reserveFrames(int32_t count)
+} // namespace
+
+bool reserveSpareFrames(int32_t count)
 {
     Engine& state = engine();
     if (!state.framePoolOpen)
@@ -103,6 +100,23 @@ bool reserveFrames(int32_t count)
     }
     return true;
 }
+
+namespace {
+
+// The frames of the operators under way, for a call evaluated in place among them.
+template <typename Materialize>
+class OperatorFrames final : public PendingFrames {
+public:
+    explicit OperatorFrames(Materialize& materialize) : m_materialize(materialize) {}
+    int take() override
+    {
+        m_materialize();
+        return kKeepRunning;
+    }
+
+private:
+    Materialize& m_materialize;
+};
 
 } // namespace
 
@@ -132,7 +146,7 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // the frame machine went on.
 int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* parent, ScriptValue** handedValue)
 {
-    if (!reserveFrames(kMaxPendingOperators + 2))
+    if (!reserveSpareFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
@@ -269,6 +283,19 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             }
             top.pushOperand(value);
             continue;
+        }
+        // A call of a native whose pushes the budget covers.
+        if (!leaf && child->kind() == frontend::Call && !nextPushSuspends()) {
+            OperatorFrames<decltype(materialize)> frames(materialize);
+            ScriptValue* value = nullptr;
+            code = evaluateNativeCallInPlace(*this, child, frames, value);
+            if (code != kNotInPlace) {
+                if (code != kKeepRunning || !value)
+                    return code;
+                top.pushOperand(value);
+                values::dropRef(value);
+                continue;
+            }
         }
         // The child's push would use up the budget, or its work needs a frame:
         // the frame machine goes on from here.
