@@ -203,7 +203,8 @@ inline ScriptValue* plainStore(ObjectValue* object, const char* name, int nameId
 }
 
 // assignName, with the name's NameId (or kNameIdUnknown) for the scopes.
-ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
+// Inline in both entry points: every store to a bare name comes here.
+[[gnu::always_inline]] inline ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
                        ExecutionContext& context)
 {
     if (frame.callee()) {

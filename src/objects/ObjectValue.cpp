@@ -247,15 +247,7 @@ ScriptValue* ObjectValue::lookupBeyondOwnProperties(const char* name, int& nameI
     return getBuiltinProperty(nameId);
 }
 
-ScriptValue* ObjectValue::assignOwnProperty(const char* name, ScriptValue* value, int operatorCode)
-{
-    if (!name)
-        return nullptr;
-    PropertyRecord* record = findOwnPropertyQuietly(name);
-    return record ? assignRecord(record, value, operatorCode) : nullptr;
-}
-
-inline ScriptValue* ObjectValue::assignRecord(PropertyRecord* record, ScriptValue* value, int operatorCode)
+ScriptValue* ObjectValue::assignRecord(PropertyRecord* record, ScriptValue* value, int operatorCode)
 {
     switch (operatorCode) {
     case frontend::PostIncrement:

@@ -147,7 +147,15 @@ public:
     // the own record of that name, or null when there is none or the
     // assignment is refused. Not virtual, so no class refines it; the caller
     // knows no class of the object serves the name.
-    values::ScriptValue* assignOwnProperty(const char* name, values::ScriptValue* value, int operatorCode);
+    // Inline: every store to a bare name inside a call tries the call's
+    // locals and arguments this way, and most of them miss.
+    values::ScriptValue* assignOwnProperty(const char* name, values::ScriptValue* value, int operatorCode)
+    {
+        if (!name)
+            return nullptr;
+        values::PropertyRecord* record = findOwnPropertyQuietly(name);
+        return record ? assignRecord(record, value, operatorCode) : nullptr;
+    }
     // The name the host knows this object by in collections, or null.
     virtual const char* hostName();
     // Initialises a freshly built object for the native constructor nativeId
