@@ -99,7 +99,179 @@ int valueCompleted(Evaluator& evaluator, const SyntaxNode* target)
     return evaluator.descend(target, 1);
 }
 
+// The assignment's frame, its value in and its target not yet pushed, as
+// valueCompleted leaves it: taken when the in-place store stops.
+int takeAssignmentFrame(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value)
+{
+    const int code = evaluator.takeChargedFrame(node);
+    if (code == kKeepRunning)
+        evaluator.frame().setOperandC(value);
+    return code;
+}
+
+// A literal whose value cannot be made: it takes its frame above the current
+// one and fails there, as its handler would.
+int failLiteralInFrame(Evaluator& evaluator, const SyntaxNode* literal)
+{
+    FrameFields fields = evaluator.inheritedFields();
+    fields.wantReference = 0;
+    const int code = evaluator.descendWith(literal, fields);
+    return code == kKeepRunning ? evaluator.failHere() : code;
+}
+
+// Whether a plain assignment's value is taken in place: a name, a literal
+// other than `this` (which may have no value), or an operator over them.
+bool isValueInPlace(const SyntaxNode* source)
+{
+    switch (source->kind()) {
+    case frontend::Identifier:
+        return source->text() != nullptr;
+#include "frontend/LiteralCases.h"
+        return true;
+    default:
+        return isOperatorInPlace(source->kind());
+    }
+}
+
+// The value of a plain assignment taken in place, the assignment's push
+// charged: the value's pushes are charged and value is set (counted) as the
+// value's ascent would hand it over. Answers kKeepRunning with value null when
+// the frame machine goes on instead (the assignment having taken its frame),
+// or a result code.
+int storedValueInPlace(Evaluator& evaluator, const SyntaxNode* node, const SyntaxNode* source, ScriptValue*& value)
+{
+    value = nullptr;
+    // The value's push would suspend the run: the assignment's handler makes it.
+    if (!evaluator.nextPushInPlace())
+        return evaluator.takeChargedFrame(node);
+    EvalFrame& frame = evaluator.frame();
+    switch (source->kind()) {
+    case frontend::Identifier:
+        value = lookupIdentifier(source, frame, evaluator.context());
+        break;
+#include "frontend/LiteralCases.h"
+        if (!literalValue(source, frame, evaluator.context(), value)) {
+            value = nullptr;
+            const int code = evaluator.takeChargedFrame(node);
+            return code == kKeepRunning ? failLiteralInFrame(evaluator, source) : code;
+        }
+        break;
+    default: {
+        // An operator over names and literals; its frames, should it need
+        // them, go above the assignment's.
+        const int code = evaluator.evaluateArgumentInPlace(node, source, value);
+        return code == kNotInPlace ? evaluator.takeChargedFrame(node) : code;
+    }
+    }
+    values::retainValue(value);
+    evaluator.chargePushInPlace();
+    evaluator.context().setGlobalObject(frame.homeObject());
+    return kKeepRunning;
+}
+
+// The store of evaluateMemberStoreInPlace once value (held by the caller) is
+// in: the target's push in reference mode, its base's, and the store its
+// handler would make.
+int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const SyntaxNode* target, ScriptValue* value)
+{
+    int code = kKeepRunning;
+    if (!evaluator.nextPushInPlace()) {
+        code = takeAssignmentFrame(evaluator, node, value);
+        return code == kKeepRunning ? evaluator.descend(target, 1) : code;
+    }
+    evaluator.chargePushInPlace();
+    const SyntaxNode* baseNode = target->firstChildNode();
+    // The target's frame, fresh or holding its base, above the assignment's.
+    auto takeTargetFrames = [&]() {
+        code = takeAssignmentFrame(evaluator, node, value);
+        if (code == kKeepRunning)
+            code = evaluator.takeChargedFrame(target);
+        if (code == kKeepRunning)
+            evaluator.frame().setWantReference(1);
+        return code == kKeepRunning;
+    };
+    if (!evaluator.nextPushInPlace())
+        return takeTargetFrames() ? evaluator.descend(baseNode, 0) : code;
+
+    ExecutionContext& context = evaluator.context();
+    EvalFrame& frame = evaluator.frame();
+    ScriptValue* baseValue = nullptr;
+    if (baseNode->kind() == frontend::Identifier)
+        baseValue = lookupIdentifier(baseNode, frame, context);
+    else if (!literalValue(baseNode, frame, context, baseValue))
+        return takeTargetFrames() ? failLiteralInFrame(evaluator, baseNode) : code;
+    HeldValue base(baseValue);
+    evaluator.chargePushInPlace();
+    context.setGlobalObject(frame.homeObject());
+    ObjectValue* object = asObject(base.get());
+    if (!object) {
+        code = takeAssignmentFrame(evaluator, node, value);
+        return code == kKeepRunning ? resumeMemberAfterBase(evaluator, target, base.get(), 1) : code;
+    }
+
+    const int operatorCode = node->kind();
+    const int create = operatorCode == frontend::Assign;
+    const SyntaxNode* member = baseNode->nextSiblingNode();
+    ScriptValue* stored = nullptr;
+    if (target->kind() == frontend::Index && member->kind() == frontend::Identifier) {
+        // A bracketed name is looked up after the base; its value is the key.
+        HeldValue key(lookupIdentifier(member, frame, context));
+        stored = object->putPropertyByKey(key.get(), value, operatorCode, create);
+        if (!stored) {
+            code = takeAssignmentFrame(evaluator, node, value);
+            if (code != kKeepRunning)
+                return code;
+            evaluator.frame().setOperandA(object);
+            evaluator.frame().setOperandB(key.get());
+            return evaluator.failHere();
+        }
+    } else {
+        char buffer[64];
+        const int nameId =
+            member->kind() == frontend::Identifier ? identifierNameId(member) : ObjectValue::kNameIdUnknown;
+        stored = object->putNamedProperty(targetName(member, buffer), nameId, value, operatorCode, create);
+        if (!stored) {
+            code = takeAssignmentFrame(evaluator, node, value);
+            if (code != kKeepRunning)
+                return code;
+            evaluator.frame().setOperandA(object);
+            evaluator.frame().setReferenceName(member);
+            return evaluator.failHere();
+        }
+    }
+    return evaluator.ascendInPlace(node, stored);
+}
+
 } // namespace
+
+int evaluateMemberStoreInPlace(Evaluator& evaluator, const SyntaxNode* node)
+{
+    const SyntaxNode* target = node->firstChildNode();
+    if (!target || !isMemberTargetInPlace(target) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+        return kNotInPlace;
+    const int kind = node->kind();
+    ScriptValue* value = nullptr;
+    if (kind == frontend::Assign) {
+        const SyntaxNode* source = target->nextSiblingNode();
+        if (!source || source->nextSiblingNode())
+            return kNotInPlace;
+        if (!isValueInPlace(source))
+            return kNotInPlace;
+        evaluator.chargePushInPlace();
+        const int code = storedValueInPlace(evaluator, node, source, value);
+        if (code != kKeepRunning || !value)
+            return code;
+    } else {
+        Engine& state = engine();
+        const bool increment = kind == frontend::PreIncrement || kind == frontend::PostIncrement;
+        value = increment ? static_cast<ScriptValue*>(state.theMinusOne) : state.theOne;
+        values::retainValue(value);
+        evaluator.chargePushInPlace();
+    }
+    const int code = storeMemberInPlace(evaluator, node, target, value);
+    values::dropRef(value);
+    return code;
+}
 
 // assignment -> target ("=" | "+=" | "-=" | "*=" | "/=" | "%=" | "&=" | "|=" | "^=" | "<<=" | ">>=" | ">>>=") expr
 //             | ("++" | "--") target | target ("++" | "--")

@@ -40,10 +40,6 @@ constexpr int32_t kFirstConstructor = nativeIdValue(NativeId::FirstConstructor);
 // A window receiver (class code 0) becomes the global object of the call.
 constexpr int kWindowClassCode = 0;
 
-// An argument list is positional: a digit name reads the argument at that
-// position, since surplus arguments all share the empty name.
-constexpr uint32_t kPositionalArguments = 1;
-
 // The id that gives a function native behaviour (constructing, eval's scope,
 // write's argument conversion, Image, Array): the id of one of the engine's
 // shared native functions. Script functions answer 0, and so do event handlers
@@ -131,15 +127,14 @@ const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
 // False when memory runs out.
 bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* value)
 {
-    ObjectValue* list = call.pendingArguments();
+    auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());
     if (!list) {
-        list = new (std::nothrow) objects::ArrayObject(kPositionalArguments);
+        list = objects::ArrayObject::takeArgumentList();
         if (!list)
             return false;
         call.setPendingArguments(list);
     }
-    const char* name = parameterFor(functionOf(call.operandC()), argument);
-    return list->defineSharedProperty(name ? name : "", value) != nullptr;
+    return list->appendArgument(parameterFor(functionOf(call.operandC()), argument), value) != nullptr;
 }
 
 // The call's value: an object under construction, what a Return handed back or
@@ -238,8 +233,7 @@ int enterFunction(Evaluator& evaluator)
     } else {
         frame.setThisObject(receiver);
     }
-    frame.setArguments(arguments);
-    frame.setPendingArguments(nullptr);
+    frame.takePendingAsArguments();
     if (!keepsLocals)
         frame.setLocals(nullptr);
     frame.clearOperands();

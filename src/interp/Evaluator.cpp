@@ -7,6 +7,7 @@
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
 #include "interp/Scope.h"
+#include "objects/ArrayObject.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -153,6 +154,9 @@ int evaluate(ExecutionContext* context, const char** resultText)
     const int code = runContext(context, resultText);
     state.runningContext = previous;
     state.workCharge = previousCharge;
+    // Spare argument lists serve the calls of one run; between runs nothing is kept.
+    if (!previous)
+        objects::ArrayObject::releaseSpareArguments();
     if (context && context->deletionRequested()) {
         // Deleted by the host during its own run: its final value goes with it.
         if (resultText)
@@ -281,14 +285,15 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
 // the store is refused, the node takes the frame it would have had, holding
 // the value in operandC as its handler leaves it, and fails there. A value
 // that is an operator over names and literals goes to the operator fast path
-// with the assignment. Anything else (a member target, a value that needs a
-// frame, a budget that cannot cover both pushes, a value that cannot be made)
-// takes the node's frame before anything is done.
+// with the assignment, and a member target to evaluateMemberStoreInPlace.
+// Anything else (a value that needs a frame, a budget that cannot cover both
+// pushes, a value that cannot be made) takes the node's frame before anything
+// is done.
 int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
 {
     const SyntaxNode* target = node->firstChildNode();
     if (!target || target->kind() != Identifier || !target->text())
-        return kNotInPlace;
+        return target ? evaluateMemberStoreInPlace(*this, node) : kNotInPlace;
     const int kind = node->kind();
     Engine& state = engine();
     values::ScriptValue* value = nullptr;
@@ -440,8 +445,6 @@ void Evaluator::discardTopFrame()
     returnFrame(discarded);
     m_context.setGlobalObject(m_frame->homeObject());
 }
-
-values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 
 bool storeAccepted(values::ScriptValue* result)
 {

@@ -3,6 +3,7 @@
 
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
+#include "values/NumberValue.h"
 
 namespace zeljs::frontend {
 class SyntaxNode;
@@ -48,9 +49,14 @@ namespace zeljs::interp {
 [[nodiscard]] values::ScriptValue* plainMemberValue(values::ScriptValue* base, const frontend::SyntaxNode* node);
 // Such a node, both pushes charged, whose base is not a plain script object:
 // its frame is taken holding base (may be null) as after the base's ascent,
-// and its next step is taken at once.
+// in value mode or (wantReference 1, for a store) reference mode, and its
+// next step is taken at once. Also for the targets below.
 [[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
-                                        values::ScriptValue* base);
+                                        values::ScriptValue* base, int32_t wantReference = 0);
+// Whether an assignment's target is stored into without frames when its base
+// is an object: base.name, base[name] or base[literal], where base is a name
+// or `this` (Assignment.cpp, evaluateMemberStoreInPlace).
+[[nodiscard]] bool isMemberTargetInPlace(const frontend::SyntaxNode* target);
 
 // Operators.cpp: the unary, arithmetic, bitwise and logical operators.
 [[nodiscard]] int evaluateUnary(Evaluator& evaluator);
@@ -62,6 +68,19 @@ namespace zeljs::interp {
 
 // Assignment.cpp: =, the compound assignments and the four increments.
 [[nodiscard]] int evaluateAssignment(Evaluator& evaluator);
+// Fast path for a plain assignment of a name, a literal or an operator over
+// them, or an increment, in value mode, whose target is a member of a name or
+// of `this` (isMemberTargetInPlace): the pushes of the assignment, its value,
+// the target and the target's base are charged as their frames would make
+// them, the base and a bracketed name looked up, and the store made with the
+// same class call as the assignment's frame would make. Wherever the frame
+// machine would do anything else (a push that suspends the run, a base that
+// is not an object, a value that needs frames or cannot be made, a refused
+// store) the frames it would hold at that point are taken, holding what they
+// would hold, and it goes on from there. Answers kNotInPlace, having done
+// nothing, for any other node or when no spare frame is ready; the caller has
+// checked that the assignment's push does not suspend.
+[[nodiscard]] int evaluateMemberStoreInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
 
 // Statements.cpp: Root and Block, Var, Empty and Function declarations, and
 // the List node in its comma and declaration roles.
@@ -130,7 +149,7 @@ inline objects::ObjectValue* asObject(values::ScriptValue* value)
     return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
 }
 // A new number, or null when memory runs out (the caller fails on its node).
-values::ScriptValue* makeNumber(double number);
+inline values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 // Whether a store (an assignment or declaration whose result is not used)
 // gave a result. A host class may answer a store with a fresh value; one that
 // nobody takes is released here.

@@ -376,13 +376,28 @@ ScriptValue* plainMemberValue(ScriptValue* base, const SyntaxNode* node)
     return orNull(static_cast<ObjectValue*>(base)->getNamedProperty(member->text(), identifierNameId(member)));
 }
 
-int resumeMemberAfterBase(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* base)
+bool isMemberTargetInPlace(const SyntaxNode* target)
+{
+    const int kind = target->kind();
+    const SyntaxNode* base = target->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    if ((kind != frontend::Member && kind != frontend::Index) || !member || !member->text())
+        return false;
+    const int baseKind = base->kind();
+    if (baseKind != frontend::This && (baseKind != frontend::Identifier || !base->text()))
+        return false;
+    return kind == frontend::Member ? member->kind() == frontend::Identifier : isDirectKey(member);
+}
+
+int resumeMemberAfterBase(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* base, int32_t wantReference)
 {
     const int code = evaluator.takeChargedFrame(node);
     if (code != kKeepRunning)
         return code;
+    EvalFrame& frame = evaluator.frame();
+    frame.setWantReference(wantReference);
     if (base)
-        evaluator.frame().pushOperand(base);
+        frame.pushOperand(base);
     static_cast<void>(evaluator.reenter(node->firstChildNode()));
     return evaluateMemberAccess(evaluator);
 }

@@ -162,6 +162,108 @@ void exchangeRecords(PropertyRecord* first, PropertyRecord* second)
 
 } // namespace
 
+namespace {
+
+// An argument list reads digit names by position (surplus arguments share the empty name).
+constexpr uint32_t kArgumentList = 1;
+
+// Frees the spare records no list took.
+void freeSpareRecords(Engine& state)
+{
+    for (int32_t index = 0; index < state.spareArgumentRecordCount; ++index) {
+        delete state.spareArgumentRecords[index];
+        state.spareArgumentRecords[index] = nullptr;
+    }
+    state.spareArgumentRecordCount = 0;
+    state.spareArgumentRecordsTaken = 0;
+}
+
+} // namespace
+
+ArrayObject* ArrayObject::takeArgumentList()
+{
+    Engine& state = engine();
+    if (state.spareArgumentListCount == 0)
+        return new (std::nothrow) ArrayObject(kArgumentList);
+    ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
+    state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
+    // Its records, which hold nothing, wait for its arguments outside the list.
+    freeSpareRecords(state);
+    util::ListHead& records = list->properties();
+    int32_t count = 0;
+    while (auto* record = static_cast<PropertyRecord*>(records.first())) {
+        record->unlink();
+        state.spareArgumentRecords[count++] = record;
+    }
+    state.spareArgumentRecordCount = count;
+    return list;
+}
+
+ScriptValue* ArrayObject::appendArgument(const char* name, ScriptValue* value)
+{
+    if (!name)
+        name = "";
+    Engine& state = engine();
+    if (state.spareArgumentRecordsTaken < state.spareArgumentRecordCount) {
+        // The next spare record serves when it has the name; otherwise it goes.
+        PropertyRecord*& slot = state.spareArgumentRecords[state.spareArgumentRecordsTaken++];
+        PropertyRecord* record = slot;
+        slot = nullptr;
+        if (std::strcmp(record->name(), name) == 0) {
+            record->setValue(value);
+            properties().append(record);
+            return value;
+        }
+        delete record;
+    }
+    return defineSharedProperty(name, value);
+}
+
+void ArrayObject::dropArgumentList(ObjectValue* object)
+{
+    if (!object)
+        return;
+    Engine& state = engine();
+    auto* list = static_cast<ArrayObject*>(object);
+    // Spares are kept only while the engine is up, as spare frames are.
+    if (!state.framePoolOpen || state.spareArgumentListCount == kSpareArgumentLists || list->internalValue() ||
+        list->constructorFunction() || !util::heapBelowHalfLimit() || !values::takeBackSoleCount(list)) {
+        values::dropRef(object);
+        return;
+    }
+    // The values go front to back, as the list's destruction gives them back,
+    // and those whose last count went are destroyed in the same order. The
+    // records stay in the list, holding nothing, up to the number kept.
+    values::DeferredReleases deferred;
+    util::ListHead& records = list->properties();
+    int32_t kept = 0;
+    auto* record = static_cast<PropertyRecord*>(records.first());
+    while (record) {
+        auto* next = nextProperty(record);
+        if (kept < kSpareArgumentRecords) {
+            record->setValue(nullptr);
+            ++kept;
+        } else {
+            record->unlink();
+            delete record;
+        }
+        record = next;
+    }
+    list->m_elementCount = 0;
+    state.spareArgumentLists[state.spareArgumentListCount++] = list;
+}
+
+void ArrayObject::releaseSpareArguments()
+{
+    Engine& state = engine();
+    freeSpareRecords(state);
+    while (state.spareArgumentListCount > 0) {
+        ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
+        state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
+        values::discardIfUnowned(list);
+    }
+}
+
 ArrayObject* ArrayObject::createFromArguments(ObjectValue* arguments)
 {
     auto* array = new (std::nothrow) ArrayObject;

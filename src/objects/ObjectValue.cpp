@@ -94,6 +94,20 @@ ScriptValue* freshCopyOf(ScriptValue* before)
 ScriptValue* applyPostfix(PropertyRecord* record, ScriptValue* operand)
 {
     ScriptValue* before = record->value();
+    // The common case: a number only the record holds, updated by a number,
+    // neither of them NaN. The old value is copied for the caller and the
+    // record's number updated in place, as applyAssignment would update it,
+    // instead of the record getting a new number and the old one a copy.
+    if (before && before->isNumberValue() && operand->isNumberValue() && before->refCount() == 1) {
+        auto* held = static_cast<values::NumberValue*>(before);
+        auto* given = static_cast<values::NumberValue*>(operand);
+        if (!held->nanFlag() && !given->nanFlag()) {
+            values::NumberValue* copy = values::NumberValue::create(held->number());
+            if (copy)
+                values::applyNumberOp(held, given->number(), frontend::MinusAssign);
+            return copy;
+        }
+    }
     values::retainValue(before);
     if (!values::applyAssignment(record, operand, frontend::MinusAssign)) {
         values::dropRef(before);

@@ -61,6 +61,35 @@ TEST_F(Calls, ArgumentsAreNamedByTheParametersInOrder)
     });
 }
 
+TEST_F(Calls, ArgumentListsOfFinishedCallsServeTheNextCalls)
+{
+    // A finished call's list and records are reused by the calls after it:
+    // other parameter names, more or fewer arguments, surplus arguments read
+    // by position, lists finishing many at a time, and a list still in use
+    // while a call in its arguments finishes.
+    checkRows({
+        {"other names in another order",
+         "function f(a, b) { return a + '' + b } function g(b, a) { return a - b } s = '';"
+         " for (i = 0; i < 3; i++) s = s + f(i, 1) + g(i, 10) + ','; s",
+         kOther, "0110,119,218,", nullptr},
+        {"more arguments than records kept",
+         "function t(a, b, c, d, e, f, g, h, i, j) { return a + b * 2 + c + d + e + f + g + h + i + j * 3 }"
+         " t(1, 2, 3, 4, 5, 6, 7, 8, 9, 10) + ',' + t(10, 9, 8, 7, 6, 5, 4, 3, 2, 1) + ',' + t(1)",
+         kOther, "77,66,1", nullptr},
+        {"surplus arguments after fewer and more",
+         "function f(a) { return f.length + ':' + f[1] + f[2] } function g(x, y, z) { return x }"
+         " g(1, 2, 3); f(0, 'x', 'y') + g(4) + f(0, 'p', 'q')",
+         kOther, "3:xy43:pq", nullptr},
+        {"many calls finishing in a row",
+         "function d(n) { return n ? d(n - 1) + 1 : 0 } function e(a, b) { return a * b } e(d(20), e(d(3), 2))",
+         kOther, "120", nullptr},
+        {"a list filling while calls in it finish",
+         "function k(a, b, c) { return a + '-' + b + '-' + c } function one(v) { return v }"
+         " k(one('a'), k(one('b'), one('c'), 'd'), one('e'))",
+         kOther, "a-b-c-d-e", nullptr},
+    });
+}
+
 TEST_F(Calls, OperatorArgumentsAndMemberCalleesGiveTheirValues)
 {
     // Arguments that are operators and callees that are members of names,

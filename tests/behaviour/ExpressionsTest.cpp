@@ -56,6 +56,43 @@ TEST_F(Expressions, ShiftsAndBitwiseOperatorsUse32BitIntegers)
     });
 }
 
+// A literal's value is read from its text once and kept; every later pass of
+// a loop must see the same value, in a script's own nodes and in a host's arena.
+TEST_F(Expressions, NumberLiteralsGiveTheSameValueOnEveryEvaluation)
+{
+    const std::string source = "s = 0; for (i = 0; i < 3; i++) s = s + 0.25 + 0x10 + 017 + 1e2 + 70000 + "
+                               "4294967296 + 65531 + 65532 + 0xFFFFFFFFF - 4294967295; s";
+    const char* expected = "12885505470.75";
+    checkRows({{"heap script", source.c_str(), kOther, expected, nullptr}});
+
+    JS_Script* script = JS_CreateScript(7);
+    ASSERT_NE(script, nullptr);
+    const char* cursor = source.data();
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source.data() + source.size(), 0), JS_RESULT_COMPLETE);
+    JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    ASSERT_NE(context, nullptr);
+    const Outcome outcome = finish(context);
+    EXPECT_EQ(outcome.text, expected);
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+}
+
+// Small integer literals share one value each: no assignment may change it in
+// place under another holder or a later evaluation of the same literal.
+TEST_F(Expressions, AssignmentsNeverChangeALiteralsValue)
+{
+    checkRows({
+        {"compound assignments onto a local", "function f() { var x = 5; x += 1; x *= 2; return x } f() + ',' + f() + ',' + 5",
+         kOther, "12,12,5", nullptr},
+        {"postfix on a global", "x = 1; y = x++; x-- ; x++; x + ',' + y + ',' + 1", kOther, "2,1,1", nullptr},
+        {"an argument updated in the callee", "function g(n) { n += 1; return n } g(3) + g(3) + 3", kOther, "11",
+         nullptr},
+        {"a loop's counter and its start", "s = ''; for (j = 0; j < 2; j++) for (i = 0; i < 3; i++) s = s + i; s + 0",
+         kOther, "0120120", nullptr},
+        {"an object's property", "o = new Object(); o.n = 7; o.n += 1; o.n + ',' + 7", kOther, "8,7", nullptr},
+    });
+}
+
 TEST_F(Expressions, LogicalOperatorsYieldBooleansAndShortCircuit)
 {
     checkRows({
@@ -115,6 +152,11 @@ TEST_F(Expressions, AssignmentsStoreAndAnswerTheStoredValue)
         {"postfix increment stores the new value", "x = 5; x++; x", kOther, "6", nullptr},
         {"prefix increment answers the new value", "x = 5; ++x", kOther, "6", nullptr},
         {"postfix decrement", "x = 5; x--; x", kOther, "4", nullptr},
+        {"postfix updates of a number the record holds alone", "x = 5; x++; y = x++; z = x--; x + ',' + y + ',' + z",
+         kOther, "6,6,7", nullptr},
+        {"the old value stays as it was", "x = 1; x++; a = x++; x++; a + ',' + x", kOther, "2,4", nullptr},
+        {"postfix update of NaN", "x = 0 / 0; x++; y = x++; x + ',' + y", kOther, "NaN,NaN", nullptr},
+        {"postfix update of a fraction", "x = 0.5; x++; y = x--; x + ',' + y", kOther, "0.5,1.5", nullptr},
         {"prefix decrement", "x = 5; --x", kOther, "4", nullptr},
         {"compound addition", "x = 1; x += 2", kOther, "3", nullptr},
         {"compound concatenation", "x = 'a'; x += 1", kOther, "a1", nullptr},
@@ -152,6 +194,45 @@ TEST_F(Expressions, MembersOfTheGlobalObject)
         {"an index of null", "nothing[1]", kError, nullptr, "nothing[1]"},
         {"assigning a member of null", "nothing.x = 1", kError, nullptr, "nothing.x"},
         {"assigning a member of a number", "n = 1; n.x = 1", kOther, "1", nullptr},
+    });
+}
+
+// Stores into members of names and of `this`, run in loops so that a small
+// budget suspends them at each of their pushes in turn.
+TEST_F(Expressions, MemberStoresOfNamesAndThis)
+{
+    checkRows({
+        {"a name, a literal and operators stored into members",
+         "o = new Object(); for (i = 0; i < 3; i++) { o.a = i; o.b = 'b'; o.c = o.a + o.b + (o.c ? 1 : 0); "
+         "o.d = o.a * 2 - i } o.a + o.b + o.c + o.d",
+         kOther, "2b2b12", nullptr},
+        {"increments of members",
+         "o = new Object(); o.n = 0; for (i = 0; i < 3; i++) { o.n++; ++o.n; o.n--; --o.n; o.n++ } o.n", kOther,
+         "3", nullptr},
+        {"an increment of a member answers the old or new value", "o = new Object(); o.n = 4; o.n++", kOther, "4",
+         nullptr},
+        {"bracketed names and literals as keys",
+         "a = new Array(); for (i = 0; i < 3; i++) { a[i] = 'v' + i; a['k'] = i; a[0x10] = i; a[1.50] = 'w' } "
+         "a.length + a.join('') + a.k + a['16'] + a['1.5']",
+         kOther, "17v022wv1v222w", nullptr},
+        {"this in a constructor",
+         "function P(x) { this.x = x; this.y = x * 2; this.x++ } for (i = 0; i < 3; i++) p = new P(i); p.x + p.y",
+         kOther, "7", nullptr},
+        {"a member of this at the top level is the window's", "for (i = 0; i < 3; i++) this.w = i; w", kOther, "2",
+         nullptr},
+        {"a member stored on a function outside and inside its body",
+         "function f(a) { f.a = 5; return a } for (i = 0; i < 3; i++) { f.b = i; r = f(1) } f.b + ',' + r", kOther,
+         "2,5", nullptr},
+        {"a member stored on a primitive's wrapper", "s = 'text'; for (i = 0; i < 3; i++) { s.x = i; s[i] = i } s.x",
+         kOther, nullptr, nullptr},
+        {"a member of null", "o = new Object(); o.a = 1; nothing.x = o.a", kError, nullptr, "nothing.x"},
+        {"an increment of a missing member", "o = new Object(); o.a = 1; o.missing++", kError, nullptr,
+         "o.missing++"},
+        {"a bracketed increment of a missing member", "o = new Object(); k = 'm'; o[k]--", kError, nullptr,
+         "o[k]--"},
+        {"a value without a value", "o = new Object(); o.a = 1 + void 1", kError, nullptr, "1+void 1"},
+        {"a literal index stored inside the body adds to the arguments",
+         "function f() { f[0] = 3; return f.length } f(1, 2)", kOther, "3", nullptr},
     });
 }
 
