@@ -115,6 +115,32 @@ TEST_F(Calls, OperatorArgumentsAndMemberCalleesGiveTheirValues)
     });
 }
 
+TEST_F(Calls, NativeArgumentsArriveInOrderWhereverTheirEvaluationChanges)
+{
+    // A native's arguments evaluated in place are held apart from the argument
+    // list until one needs the list: an operator, a call, more than a few of
+    // them, or the end of the budget (the differential test runs these rows
+    // with budgets that end inside each call).
+    checkRows({
+        {"names and literals", "a = 3; b = 'x'; Math.max(a, 7) + b.indexOf('x', 0)", kOther, "7", nullptr},
+        {"a name, then an operator", "a = 2; Math.pow(a, a + 1)", kOther, "8", nullptr},
+        {"an operator, then a name", "a = 2; Math.pow(a + 1, a)", kOther, "9", nullptr},
+        {"a name, then a call", "a = 9; b = 4; Math.max(a - 8, Math.min(a, b))", kOther, "4", nullptr},
+        {"a literal, then a call over names", "a = 9; Math.pow(2, Math.sqrt(a))", kOther, "8", nullptr},
+        {"six components, read as written or computed",
+         "y = 1990; (Date.UTC(y, 0, 2, 3, 4, 5) == Date.UTC(y, 0, 1 + 1, 3, 4, 5)) + ',' + "
+         "(Date.UTC(y, 0, 2, 3, 4, 5) - Date.UTC(y, 0, 1, 3, 4, 5))",
+         kOther, "true,86400000", nullptr},
+        {"seven components are refused as none are", "Date.UTC(1, 2, 3, 4, 5, 6, 7) == Date.UTC()", kTrue, "true",
+         nullptr},
+        {"surplus arguments are ignored", "s = 'abcabc'; s.indexOf('c', 3, 9, 9, 9, 9)", kOther, "5", nullptr},
+        {"a radix", "t = '17'; r = 8; parseInt(t, r)", kOther, "15", nullptr},
+        {"a text argument", "s = 'abcdef'; i = 1; s.substring(i, 4).toUpperCase()", kOther, "BCD", nullptr},
+        {"a native constructed with new", "typeof new Math.max(1, 2)", kOther, "object", nullptr},
+        {"inside with", "o = new Object(); o.n = 5; with (o) { r = Math.max(n, 2) } r", kOther, "5", nullptr},
+    });
+}
+
 TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
 {
     // A call's locals are made by its first declaration, wherever that runs:
