@@ -214,6 +214,49 @@ TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
     });
 }
 
+TEST_F(Calls, BareNamesInACallAreFoundInLocalsThenArgumentsThenGlobals)
+{
+    // The scope walk decides most names from the first records of each scope
+    // and leaves the rest (long lists, long names, predefined names, names a
+    // class serves) to the whole lookup: both must agree.
+    checkRows({
+        {"a local shadows its parameter", "function f(a) { var a = 2; return a } f(1)", kOther, "2", nullptr},
+        {"a parameter read past the locals", "function f(a) { var b = 1; return a + b } f(5)", kOther, "6",
+         nullptr},
+        {"a global read past locals and arguments", "g = 3; function f(a) { var v = 1; return g + v + a } f(10)",
+         kOther, "14", nullptr},
+        {"parameters past the eighth, read again and again",
+         "function f(a, b, c, d, e, k, g, h, i, j) { s = 0; for (n = 0; n < 20; n++) s += i + j + a; return s } "
+         "f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+         kOther, "400", nullptr},
+        {"a global read inside a call with ten parameters",
+         "w = 'far'; function f(a, b, c, d, e, k, g, h, i, j) { return w + j } f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+         kOther, "far10", nullptr},
+        {"long parameter names that agree in their first sixteen bytes",
+         "function f(abcdefghijklmnopq1, abcdefghijklmnopq2) { return abcdefghijklmnopq2 + abcdefghijklmnopq1 } "
+         "f('x', 'y')",
+         kOther, "yx", nullptr},
+        {"predefined names as parameters", "function f(name, length) { return name + length } f('a', 'b')",
+         kOther, "ab", nullptr},
+        {"a window function and Math read inside a call", "function f(x) { return escape(' ') + Math.floor(x) } f(2.5)",
+         kOther, "%202", nullptr},
+        {"a predefined name the argument list serves comes before the window",
+         "function f(a) { return typeof join } typeof join + ',' + f(1)", kOther, "null,function", nullptr},
+        {"an empty parameter name list reads globals", "q = 'g'; function f() { return q } f()", kOther, "g",
+         nullptr},
+        {"a name nobody holds reads null inside a call", "function f(a) { var v = 1; return typeof nowhere } f(1)",
+         kOther, "null", nullptr},
+        {"with comes before the parameters",
+         "function f(a) { o = new Object(); o.a = 'member'; with (o) { return a } } f('arg')", kOther, "member",
+         nullptr},
+        {"a method's parameter comes before its receiver's member",
+         "o = new Object(); o.a = 'own'; function m(a) { return a + k } o.k = 'K'; o.m = m; o.m('arg')", kOther,
+         "argK", nullptr},
+        {"a constructor's parameter and a global", "t = '!'; function P(a) { this.v = a + t } p = new P('x'); p.v",
+         kOther, "x!", nullptr},
+    });
+}
+
 TEST_F(Calls, ReturnsEndTheirCallAndBodiesWithoutOneGiveUndefined)
 {
     checkRows({
