@@ -60,7 +60,7 @@ bool underNew(const SyntaxNode* call)
 
 ScriptValue* undefinedValue() { return engine().theUndefined; }
 
-bool isWindow(ScriptValue* value)
+inline bool isWindow(ScriptValue* value)
 {
     return value && value->isClassObject() &&
            static_cast<objects::ClassObject*>(value)->classCode() == kWindowClassCode;

@@ -146,7 +146,12 @@ namespace zeljs::interp {
 constexpr int32_t kMaxPendingOperators = 16;
 // Keeps at least count spare frames in the pool, so that work done in place
 // can always be given the frames it owes. False when memory runs out.
-[[nodiscard]] bool reserveSpareFrames(int32_t count);
+[[nodiscard]] bool addSpareFrames(int32_t count);
+[[nodiscard]] inline bool reserveSpareFrames(int32_t count)
+{
+    const Engine& state = engine();
+    return (state.framePoolOpen && state.framePoolCount >= count) || addSpareFrames(count);
+}
 
 // Frames a fast path owes the frame machine and has not taken yet (the
 // operators under way, a call evaluated in place), taken when the work goes

@@ -38,6 +38,13 @@ bool isValueLeaf(const SyntaxNode* node)
     }
 }
 
+// Whether a call's callee is a member, the only callees evaluateNativeCallInPlace takes.
+bool isMemberCall(const SyntaxNode* call)
+{
+    const SyntaxNode* callee = call->firstChildNode();
+    return callee && callee->kind() == frontend::Member;
+}
+
 ScriptValue* shared(bool truth) { return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse; }
 
 // One operator under way: what its frame would hold. The operands are counted.
@@ -87,7 +94,7 @@ ScriptValue* pendingResult(const PendingOperator& pending)
 
 } // namespace
 
-bool reserveSpareFrames(int32_t count)
+bool addSpareFrames(int32_t count)
 {
     Engine& state = engine();
     if (!state.framePoolOpen)
@@ -284,8 +291,8 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             top.pushOperand(value);
             continue;
         }
-        // A call of a native whose pushes the budget covers.
-        if (!leaf && child->kind() == frontend::Call && !nextPushSuspends()) {
+        // A call of a method whose pushes the budget covers.
+        if (!leaf && child->kind() == frontend::Call && isMemberCall(child) && !nextPushSuspends()) {
             OperatorFrames<decltype(materialize)> frames(materialize);
             ScriptValue* value = nullptr;
             code = evaluateNativeCallInPlace(*this, child, frames, value);
