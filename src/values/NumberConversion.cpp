@@ -160,6 +160,23 @@ int writeDecimal(int64_t value, char (&buffer)[kDecimalTextSize]) noexcept
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     int length = value < 0 ? 1 : 0;
     buffer[0] = '-';
+    // Fast path: the numbers below 1000 that indices and counters mostly are.
+    if (magnitude < 1000) {
+        char* digit = buffer + length;
+        if (magnitude >= 100) {
+            *digit++ = static_cast<char>('0' + magnitude / 100);
+            magnitude %= 100;
+            *digit++ = kPairs[magnitude * 2];
+            *digit++ = kPairs[magnitude * 2 + 1];
+        } else if (magnitude >= 10) {
+            *digit++ = kPairs[magnitude * 2];
+            *digit++ = kPairs[magnitude * 2 + 1];
+        } else {
+            *digit++ = static_cast<char>('0' + magnitude);
+        }
+        *digit = '\0';
+        return static_cast<int>(digit - buffer);
+    }
     int digits = 1;
     for (uint64_t bound = 10; digits < 20 && magnitude >= bound; bound *= 10)
         ++digits;
