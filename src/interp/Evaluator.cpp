@@ -261,6 +261,10 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
         if (!wantReference)
             code = evaluateJumpInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case If:
+        if (!wantReference)
+            code = evaluateIfInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
             code = evaluateOperatorsInPlace(node);
@@ -419,6 +423,14 @@ int Evaluator::takeChargedFrame(const SyntaxNode* node)
     m_frame = frame;
     m_finishedChild = nullptr;
     return kKeepRunning;
+}
+
+int Evaluator::takeIfFrame(const UntakenIf& untaken)
+{
+    const int code = takeChargedFrame(untaken.node);
+    if (code == kKeepRunning)
+        m_frame->setOperandA(untaken.condition);
+    return code;
 }
 
 int Evaluator::reenter(const SyntaxNode* finishedChild)
