@@ -232,11 +232,11 @@ int enterFunction(Evaluator& evaluator)
         // reaches it through the global object.
         home = static_cast<ObjectValue*>(receiver);
         frame.setThisObject(nullptr);
-    } else {
+    } else if (receiver != frame.thisObject()) {
         frame.setThisObject(receiver);
     }
     frame.takePendingAsArguments();
-    if (!keepsLocals)
+    if (!keepsLocals && frame.locals())
         frame.setLocals(nullptr);
     frame.clearOperands();
     if (function->homeObject())
