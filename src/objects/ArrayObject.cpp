@@ -245,11 +245,18 @@ void ArrayObject::dropArgumentList(ObjectValue* object)
         return;
     }
     // The values go front to back, as the list's destruction gives them back,
-    // and those whose last count went are destroyed in the same order. The
-    // records stay in the list, holding nothing, up to the number kept.
+    // and those whose last count went are destroyed in the same order (a
+    // single one needs no queue for that). The records stay in the list,
+    // holding nothing, up to the number kept.
+    PropertyRecord* record = list->firstProperty();
+    if (record && !nextProperty(record)) {
+        record->setValue(nullptr);
+        list->m_elementCount = 0;
+        state.spareArgumentLists[state.spareArgumentListCount++] = list;
+        return;
+    }
     values::DeferredReleases deferred;
     int32_t kept = 0;
-    PropertyRecord* record = list->firstProperty();
     while (record) {
         PropertyRecord* next = nextProperty(record);
         if (kept < kSpareArgumentRecords) {
