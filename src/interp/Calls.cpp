@@ -249,6 +249,8 @@ int enterFunction(Evaluator& evaluator)
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
     if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
         return runNativeInPlace(evaluator, function);
+    if (!frame.withObject())
+        return evaluator.descendIntoBody(body, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 
