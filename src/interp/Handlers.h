@@ -33,10 +33,10 @@ namespace zeljs::interp {
 // MemberAccess.cpp: Member (a "." access) and Index (a bracketed access).
 [[nodiscard]] int evaluateMemberAccess(Evaluator& evaluator);
 // Fast path for a member of a name read in value mode (o.count) whose base is
-// a plain script object: the member's push and its base's are charged, the
-// base looked up as the leaf fast path would, and the member read and handed
-// over as the member's frame would. Any other base goes on in the member's
-// frame, taken holding the base as after its ascent. Answers kNotInPlace,
+// an object: the member's push and its base's are charged, the base looked up
+// as the leaf fast path would, and the member read through the object's class
+// and handed over as the member's frame would. Any other base goes on in the
+// member's frame, taken holding the base as after its ascent. Answers kNotInPlace,
 // having done nothing, when the node is not such a member, the fast paths are
 // off, the member's push would suspend the run or no spare frame is ready.
 [[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
@@ -44,9 +44,9 @@ namespace zeljs::interp {
 // a name read with ".", both written as names.
 [[nodiscard]] bool isMemberOfName(const frontend::SyntaxNode* node);
 // The member of such a node read on base as its frame would read it, or null
-// (having done nothing) when base is not a plain script object.
+// (having done nothing) when base is not an object.
 [[nodiscard]] values::ScriptValue* plainMemberValue(values::ScriptValue* base, const frontend::SyntaxNode* node);
-// Such a node, both pushes charged, whose base is not a plain script object:
+// Such a node, both pushes charged, whose base is not an object:
 // its frame is taken holding base (may be null) as after the base's ascent,
 // in value mode or (wantReference 1, for a store) reference mode, and its
 // next step is taken at once. Also for the targets below.

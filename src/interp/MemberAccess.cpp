@@ -370,7 +370,7 @@ bool isMemberOfName(const SyntaxNode* node)
 
 ScriptValue* plainMemberValue(ScriptValue* base, const SyntaxNode* node)
 {
-    if (!base || !base->isObject() || base->isClassObject())
+    if (!base || !base->isObject())
         return nullptr;
     const SyntaxNode* member = node->firstChildNode()->nextSiblingNode();
     return orNull(static_cast<ObjectValue*>(base)->getNamedProperty(member->text(), identifierNameId(member)));

@@ -183,6 +183,10 @@ TEST_F(Expressions, MemberStoresOfNamesAndThis)
          "2,5", nullptr},
         {"a member stored on a primitive's wrapper", "s = 'text'; for (i = 0; i < 3; i++) { s.x = i; s[i] = i } s.x",
          kOther, nullptr, nullptr},
+        {"members of class objects read alone and as operands",
+         "a = new Array(); a[4] = 1; n = 0; for (i = 0; i < a.length; i++) { n = n + a.length; p = Math.PI } "
+         "n + ',' + (p > 3.14)",
+         kOther, "25,true", nullptr},
         {"a member of null", "o = new Object(); o.a = 1; nothing.x = o.a", kError, nullptr, "nothing.x"},
         {"an increment of a missing member", "o = new Object(); o.a = 1; o.missing++", kError, nullptr,
          "o.missing++"},
