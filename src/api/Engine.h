@@ -21,6 +21,7 @@ class UndefinedValue;
 class ReferenceHolder;
 } // namespace values
 namespace objects {
+class ArrayObject;
 class ClassObject;
 class FunctionObject;
 } // namespace objects
@@ -40,6 +41,10 @@ struct HostCallbacks {
 };
 
 constexpr int kNumberCacheCapacity = 256;
+// Argument lists of finished calls kept for the next calls, and the records
+// each may keep (objects/ArrayObject.h).
+constexpr int32_t kSpareArgumentLists = 8;
+constexpr int32_t kSpareArgumentRecords = 8;
 constexpr int32_t kFramePoolLimit = 16384; // spare frames kept for reuse
 // Spare frames kept however full the heap is; beyond them, only while the heap
 // is below half its bound, so that the frames of a recursion that met the bound
@@ -51,6 +56,9 @@ constexpr int kMethodCount = values::nativeIdValue(values::NativeId::LastMethod)
 constexpr int kFirstConstructorId = values::nativeIdValue(values::NativeId::FirstConstructor);
 constexpr int kConstructorCount = values::nativeIdValue(values::NativeId::LastConstructor) - kFirstConstructorId + 1;
 constexpr int kTypeNameCount = 7;
+// Number literals of the integers 0 to kSharedLiteralNumbers - 1 evaluate to
+// shared values, made at their first use.
+constexpr int kSharedLiteralNumbers = 1024;
 
 // Indexes into Engine::typeNameStrings, in the order JS_Init creates them.
 enum class TypeName { String, Boolean, Number, Null, Undefined, Object, Function };
@@ -79,6 +87,12 @@ struct Engine {
     values::NumberValue** numberCache = nullptr;
     int32_t numberCacheCount = 0;
 
+    // Argument lists of finished calls, emptied but for records that hold
+    // nothing, the last one kept on top (objects/ArrayObject.h); the next
+    // calls' lists and arguments reuse them.
+    objects::ArrayObject* spareArgumentLists[kSpareArgumentLists] = {};
+    int32_t spareArgumentListCount = 0;
+
     objects::FunctionObject* methodFunctions[kMethodCount] = {};           // ids 1000 to 1116
     objects::FunctionObject* constructorFunctions[kConstructorCount] = {}; // ids 2000 to 2033
     objects::ClassObject* classObjects[kConstructorCount] = {};            // index = id - 2000
@@ -91,6 +105,7 @@ struct Engine {
     values::NumberValue* theOne = nullptr;
     values::NumberValue* theZero = nullptr;
     values::StringValue* typeNameStrings[kTypeNameCount] = {};
+    values::NumberValue* literalNumbers[kSharedLiteralNumbers] = {}; // each counted once for the engine
 
     frontend::SyntaxNode* nativeBody = nullptr; // the shared body of every native method
 

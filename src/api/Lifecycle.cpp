@@ -5,6 +5,7 @@
 #include "builtins/NativeLibrary.h"
 #include "frontend/SyntaxNode.h"
 #include "interp/EvalFrame.h"
+#include "objects/ArrayObject.h"
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
 #include "util/Memory.h"
@@ -60,6 +61,7 @@ void tearDown(Engine& state)
 {
     interp::deletePooledFrames();
     state.framePoolOpen = false;
+    objects::ArrayObject::releaseSpareArguments();
     delete state.nativeBody;
     state.nativeBody = nullptr;
     values::assignRef(state.valueReadByHost, static_cast<values::ScriptValue*>(nullptr));

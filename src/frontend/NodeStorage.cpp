@@ -44,7 +44,7 @@ SyntaxNode* NodeStorage::makeNodeElsewhere(int kind, const char* text, std::size
         m_spares = spare->next;
         return SyntaxNode::createInBlock(spare, kind, nullptr, 0);
     }
-    const std::size_t size = SyntaxNode::blockSize(text, length);
+    const std::size_t size = SyntaxNode::blockSize(kind, text, length);
     if (size == 0 || size > SIZE_MAX - kAlignment)
         return nullptr;
     void* block = allocate(roundUp(size));

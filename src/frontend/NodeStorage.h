@@ -31,7 +31,7 @@ public:
         // The common case: a node with a short text, or one without text when
         // no record waits to be reused, in the room left in the newest chunk.
         if (text ? length < kShortText : !m_spares) {
-            const std::size_t size = roundUp(SyntaxNode::blockSize(text, length));
+            const std::size_t size = roundUp(SyntaxNode::blockSize(kind, text, length));
             if (size <= static_cast<std::size_t>(m_limit - m_free)) {
                 void* block = m_free;
                 m_free += size;

@@ -802,7 +802,7 @@ std::size_t countNodeBytes(const char* cursor, const char* end)
         case Comma:
             break;
         default:
-            bytes += sizeof(SyntaxNode) + (text.start ? text.length + alignof(SyntaxNode) : 0);
+            bytes += sizeof(SyntaxNode) + (text.start ? SyntaxNode::numberRoom(token) + text.length + alignof(SyntaxNode) : 0);
             break;
         }
         previous = token;

@@ -54,9 +54,9 @@ void TreeNode::detach()
 
 SyntaxNode* SyntaxNode::create(int kind, const char* text, std::size_t length)
 {
-    // The node and its text share one block (the text right behind the node,
-    // as in the host arena), so deleting the node frees both.
-    const std::size_t size = blockSize(text, length);
+    // The node and its text share one block (the text behind the node, as in
+    // the host arena), so deleting the node frees both.
+    const std::size_t size = blockSize(kind, text, length);
     void* block = size ? util::allocateBytes(size) : nullptr;
     return block ? createInBlock(block, kind, text, length) : nullptr;
 }

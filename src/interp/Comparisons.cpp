@@ -6,6 +6,7 @@
 #include "frontend/TokenCode.h"
 #include "interp/BinaryOperands.h"
 #include "values/BooleanValue.h"
+#include "values/NumberValue.h"
 
 namespace zeljs::interp {
 
@@ -52,6 +53,17 @@ bool holds(int kind, int order)
 
 bool comparisonHolds(int kind, ScriptValue* left, ScriptValue* right)
 {
+    // The common case first: two numbers, ordered as NumberValue::compare
+    // orders them (unordered counts as greater) without virtual calls.
+    if (left->isNumberValue() && right->isNumberValue()) {
+        const auto* a = static_cast<values::NumberValue*>(left);
+        const auto* b = static_cast<values::NumberValue*>(right);
+        if (a->nanFlag() || b->nanFlag())
+            return kind == frontend::NotEqual;
+        const double x = a->number();
+        const double y = b->number();
+        return holds(kind, x < y ? -1 : x == y ? 0 : 1);
+    }
     if (left->holdsNaN() || right->holdsNaN())
         return kind == frontend::NotEqual;
     if (left->isObject() && right->isObject()) {

@@ -172,20 +172,17 @@ int storeForInKey(Evaluator& evaluator, const ForInParts& parts)
 
 } // namespace
 
-// if -> "if" "(" expr ")" statement ["else" statement]
-// conditional -> expr "?" expr ":" expr
-// The value is the branch's that ran; none when no branch ran. The Else node
-// is never entered itself: its statement is.
-int evaluateChoice(Evaluator& evaluator)
+namespace {
+
+// One step of an if or a conditional expression (see evaluateChoice).
+int choiceStep(Evaluator& evaluator, const SyntaxNode* condition)
 {
-    EvalFrame& frame = evaluator.frame();
-    const SyntaxNode* node = evaluator.node();
-    const SyntaxNode* condition = node->firstChildNode();
     if (evaluator.isFresh()) {
         if (!condition)
             return evaluator.failHere();
         return evaluator.descend(condition);
     }
+    EvalFrame& frame = evaluator.frame();
     if (evaluator.finishedChild() != condition)
         return evaluator.ascend(frame.operandB());
 
@@ -201,12 +198,10 @@ int evaluateChoice(Evaluator& evaluator)
     return evaluator.descend(alternative);
 }
 
-// while -> "while" "(" expr ")" statement
-// No value.
-int evaluateWhile(Evaluator& evaluator)
+// One step of a while loop (see evaluateWhile).
+int whileStep(Evaluator& evaluator, const SyntaxNode* condition)
 {
     EvalFrame& frame = evaluator.frame();
-    const SyntaxNode* condition = evaluator.node()->firstChildNode();
     if (evaluator.isFresh()) {
         if (!condition)
             return evaluator.failHere();
@@ -225,40 +220,142 @@ int evaluateWhile(Evaluator& evaluator)
     return evaluator.ascend(nullptr);
 }
 
-// for -> "for" "(" [expr] ";" [expr] ";" [expr] ")" [statement]
-// The value is the condition's value at the moment it was false (the value
-// itself, not a boolean). An omitted condition counts as true.
-int evaluateFor(Evaluator& evaluator)
+struct ForParts {
+    const SyntaxNode* init;
+    const SyntaxNode* condition;
+    const SyntaxNode* update;
+    const SyntaxNode* statement;
+};
+
+// One step of a for loop (see evaluateFor); parts.update is present.
+int forStep(Evaluator& evaluator, const ForParts& parts)
 {
     EvalFrame& frame = evaluator.frame();
-    const SyntaxNode* init = evaluator.node()->firstChildNode();
-    const SyntaxNode* condition = init ? init->nextSiblingNode() : nullptr;
-    const SyntaxNode* update = condition ? condition->nextSiblingNode() : nullptr;
-    if (!update)
-        return evaluator.failHere();
-    const SyntaxNode* statement = update->nextSiblingNode();
     const SyntaxNode* finished = evaluator.finishedChild();
-
     if (evaluator.isFresh())
-        return evaluator.descend(init);
-    if (finished == init || finished == update) {
+        return evaluator.descend(parts.init);
+    if (finished == parts.init || finished == parts.update) {
         frame.clearOperands();
-        return evaluator.descend(condition);
+        return evaluator.descend(parts.condition);
     }
-    if (finished == condition) {
+    if (finished == parts.condition) {
         ScriptValue* value = frame.operandA();
-        const bool omitted = condition->kind() == frontend::Empty;
+        const bool omitted = parts.condition->kind() == frontend::Empty;
         if (!omitted) {
             if (!value)
                 return evaluator.failHere();
             if (!value->toBoolean())
                 return evaluator.ascend(value);
         }
-        if (statement)
-            return evaluator.descend(statement);
+        if (parts.statement)
+            return evaluator.descend(parts.statement);
     }
     frame.clearOperands();
-    return evaluator.descend(update);
+    return evaluator.descend(parts.update);
+}
+
+} // namespace
+
+// if -> "if" "(" expr ")" statement ["else" statement]
+// conditional -> expr "?" expr ":" expr
+// The value is the branch's that ran; none when no branch ran. The Else node
+// is never entered itself: its statement is.
+int evaluateChoice(Evaluator& evaluator)
+{
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* condition = node->firstChildNode();
+    int code;
+    do
+        code = choiceStep(evaluator, condition);
+    while (evaluator.stepsAgain(code, node));
+    return code;
+}
+
+// Fast path: the if's push and its condition's are charged and the condition
+// evaluated by the operator fast path, with the if as the node that takes its
+// frame below the operators whenever they take theirs. With the condition's
+// value in hand the if goes on as its handler would: a missing branch ends
+// it as its frame's ascent with no value would, a jump its frame would change
+// nothing for is made from here, and any other branch is pushed from the
+// if's frame, taken then, holding the value.
+int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
+{
+    const SyntaxNode* condition = node->firstChildNode();
+    if (!condition || !isOperatorInPlace(condition->kind()) || !engine().framePool ||
+        m_context.stepBudget() - 2 <= engine().workCharge)
+        return kNotInPlace;
+    chargePushInPlace(); // the if's push
+    ScriptValue* value = nullptr;
+    int code = evaluateOperatorsInPlace(condition, node, &value);
+    if (code == kNotInPlace) {
+        // Nothing was done: the if goes on in its frame, from its first step.
+        code = takeChargedFrame(node);
+        return code == kKeepRunning ? descend(condition) : code;
+    }
+    if (code != kKeepRunning || !value)
+        return code;
+
+    const UntakenIf untaken{node, value};
+    const SyntaxNode* consequent = condition->nextSiblingNode();
+    const SyntaxNode* branch = nullptr;
+    if (consequent) {
+        branch = consequent;
+        if (!value->toBoolean()) {
+            branch = consequent->nextSiblingNode();
+            if (branch && branch->kind() == frontend::Else)
+                branch = branch->firstChildNode();
+            if (!branch) {
+                values::dropRef(value);
+                return ascendInPlace(node, nullptr);
+            }
+        }
+        const int kind = branch->kind();
+        if ((kind == frontend::Return || kind == frontend::Break || kind == frontend::Continue) &&
+            !nextPushSuspends()) {
+            code = evaluateJumpInPlace(branch, &untaken);
+            if (code != kNotInPlace) {
+                values::dropRef(value);
+                return code;
+            }
+        }
+    }
+    code = takeIfFrame(untaken);
+    values::dropRef(value);
+    if (code != kKeepRunning)
+        return code;
+    return branch ? descend(branch) : failHere();
+}
+
+// while -> "while" "(" expr ")" statement
+// No value.
+int evaluateWhile(Evaluator& evaluator)
+{
+    const SyntaxNode* node = evaluator.node();
+    const SyntaxNode* condition = node->firstChildNode();
+    int code;
+    do
+        code = whileStep(evaluator, condition);
+    while (evaluator.stepsAgain(code, node));
+    return code;
+}
+
+// for -> "for" "(" [expr] ";" [expr] ";" [expr] ")" [statement]
+// The value is the condition's value at the moment it was false (the value
+// itself, not a boolean). An omitted condition counts as true.
+int evaluateFor(Evaluator& evaluator)
+{
+    const SyntaxNode* node = evaluator.node();
+    ForParts parts{node->firstChildNode(), nullptr, nullptr, nullptr};
+    parts.condition = parts.init ? parts.init->nextSiblingNode() : nullptr;
+    parts.update = parts.condition ? parts.condition->nextSiblingNode() : nullptr;
+    if (!parts.update)
+        return evaluator.failHere();
+    parts.statement = parts.update->nextSiblingNode();
+    int code;
+    do
+        code = forStep(evaluator, parts);
+    while (evaluator.stepsAgain(code, node));
+    return code;
 }
 
 // forin -> "for" "(" ["var"] variable "in" expr ")" statement

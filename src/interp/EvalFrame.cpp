@@ -2,6 +2,7 @@
 #include "interp/EvalFrame.h"
 
 #include "frontend/CompiledScript.h"
+#include "objects/ArrayObject.h"
 #include "objects/ObjectValue.h"
 #include "values/ScriptValue.h"
 
@@ -65,6 +66,23 @@ void EvalFrame::setPendingArguments(objects::ObjectValue* arguments)
         m_countedFields |= kSetPendingOrScript;
 }
 
+void EvalFrame::takePendingAsArguments()
+{
+    objects::ObjectValue* list = m_pendingArguments;
+    objects::ObjectValue* old = m_arguments;
+    const bool ownedOld = (m_countedFields & kOwnsArguments) != 0;
+    m_pendingArguments = nullptr;
+    if (!m_ownedScript)
+        m_countedFields &= static_cast<uint8_t>(~kSetPendingOrScript);
+    m_arguments = list;
+    if (list)
+        m_countedFields |= kOwnsArguments;
+    else
+        m_countedFields &= static_cast<uint8_t>(~kOwnsArguments);
+    if (ownedOld && old != list)
+        objects::ArrayObject::dropArgumentList(old);
+}
+
 void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
 {
     if (script == m_ownedScript)
@@ -100,11 +118,13 @@ void EvalFrame::releaseScopesAndScript()
     if (owned & kOwnsLocals)
         values::dropRef(m_locals);
     if (owned & kOwnsArguments)
-        values::dropRef(m_arguments);
+        objects::ArrayObject::dropArgumentList(m_arguments);
     if (owned & kOwnsWith)
         values::dropRef(m_withObject);
-    setPendingArguments(nullptr);
-    setOwnedScript(nullptr);
+    if (owned & kSetPendingOrScript) {
+        setPendingArguments(nullptr);
+        setOwnedScript(nullptr);
+    }
 }
 
 void deletePooledFrames()

@@ -38,6 +38,10 @@ struct FrameFields {
 // frame pool. Handlers keep per-node state only in these fields, which is
 // what lets a run stop after any push and continue later.
 //
+// The arguments and pending arguments are always argument lists
+// (objects::ArrayObject::takeArgumentList); a frame gives back its count of
+// one through ArrayObject::dropArgumentList.
+//
 // Counted fields (pendingArguments, the three operands, ownedScript) hold one
 // count each and are stored only through their setters, which use the
 // reference protocol. callee, homeObject and the node fields are borrowed:
@@ -74,6 +78,10 @@ public:
     void setArguments(objects::ObjectValue* arguments);
     objects::ObjectValue* pendingArguments() const { return m_pendingArguments; }
     void setPendingArguments(objects::ObjectValue* arguments);
+    // The pending argument list becomes the frame's arguments, its count
+    // handed over, and the pending list is empty (a call entering its
+    // function). The frame is the top frame.
+    void takePendingAsArguments();
     objects::ObjectValue* withObject() const { return m_withObject; }
     void setWithObject(objects::ObjectValue* object);
     objects::ObjectValue* homeObject() const { return m_homeObject; }

@@ -8,6 +8,7 @@
 #include "interp/Handlers.h"
 #include "interp/MemberInPlace.h"
 #include "interp/Scope.h"
+#include "objects/ArrayObject.h"
 #include "objects/HostObject.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -154,6 +155,9 @@ int evaluate(ExecutionContext* context, const char** resultText)
     const int code = runContext(context, resultText);
     state.runningContext = previous;
     state.workCharge = previousCharge;
+    // Spare argument lists serve the calls of one run; between runs nothing is kept.
+    if (!previous)
+        objects::ArrayObject::releaseSpareArguments();
     if (context && context->deletionRequested()) {
         // Deleted by the host during its own run: its final value goes with it.
         if (resultText)
@@ -258,6 +262,10 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case Continue:
         if (!wantReference)
             code = evaluateJumpInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case If:
+        if (!wantReference)
+            code = evaluateIfInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
@@ -377,6 +385,16 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
     return pushFrame(child);
 }
 
+int Evaluator::descendIntoBody(const SyntaxNode* body, objects::FunctionObject* callee)
+{
+    EvalFrame* child = takeFrame();
+    if (!child)
+        return failHere();
+    child->beginInherited(*m_frame, body, 0);
+    child->setCallee(callee);
+    return pushFrame(child);
+}
+
 int Evaluator::pushFrame(EvalFrame* child)
 {
     child->insertAfter(m_frame);
@@ -439,6 +457,14 @@ int Evaluator::takeChargedFrame(const SyntaxNode* node)
     return kKeepRunning;
 }
 
+int Evaluator::takeIfFrame(const UntakenIf& untaken)
+{
+    const int code = takeChargedFrame(untaken.node);
+    if (code == kKeepRunning)
+        m_frame->setOperandA(untaken.condition);
+    return code;
+}
+
 int Evaluator::reenter(const SyntaxNode* finishedChild)
 {
     m_finishedChild = finishedChild;
@@ -463,8 +489,6 @@ void Evaluator::discardTopFrame()
     returnFrame(discarded);
     m_context.setGlobalObject(m_frame->homeObject());
 }
-
-values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 
 bool storeAccepted(values::ScriptValue* result)
 {

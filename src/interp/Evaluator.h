@@ -86,6 +86,10 @@ public:
         return descendInherited(node, wantReference);
     }
     [[nodiscard]] int descendWith(const frontend::SyntaxNode* node, const FrameFields& fields);
+    // descendWith for the body of a call's function: the current frame's
+    // fields with callee as the callee, in value mode. The current frame has
+    // no with object (the body's frame would have none either).
+    [[nodiscard]] int descendIntoBody(const frontend::SyntaxNode* body, objects::FunctionObject* callee);
 
     // Pops the current frame and hands result (counted; null for no value) to
     // the frame below. Popping the bottom frame ends the run with 1789 and no
@@ -110,6 +114,15 @@ public:
     // suspend the run). Such a push is charged with chargePushInPlace, does
     // the child's work, and ends with ascendInPlace.
     bool nextPushInPlace() const { return m_fastPaths && !nextPushSuspends(); }
+    // Whether the handler of node, whose step answered code, may take its
+    // next step at once instead of going back to the run loop: the fast paths
+    // are on, the run goes on, and a frame of node is still on top (its child
+    // was done in place), so that the loop's dispatch would run that handler
+    // next. The step must read everything it needs from the evaluator.
+    bool stepsAgain(int code, const frontend::SyntaxNode* node) const
+    {
+        return code == kKeepRunning && m_fastPaths && m_frame->node() == node;
+    }
     void chargePushInPlace() { m_context.setStepBudget(m_context.stepBudget() - 1); }
     // What the ascent of child's frame with result (counted; null for no
     // value) would leave: the current frame's home object the global object,
@@ -174,10 +187,30 @@ private:
     // mode; a member target goes to
     // evaluateMemberStoreInPlace. Answers as evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
+    // An if whose push was charged and whose condition was evaluated in
+    // place, but whose frame was not taken: the frame it takes, holding the
+    // condition's value as after the condition's ascent, before any frame is
+    // pushed above it.
+    struct UntakenIf {
+        const frontend::SyntaxNode* node;
+        values::ScriptValue* condition;
+    };
     // Fast path for descendInherited: a break, a continue, or a return of
     // nothing, a name, a literal or such an operator, in value mode
-    // (Jumps.cpp). Answers as evaluateOperatorsInPlace.
-    [[nodiscard]] int evaluateJumpInPlace(const frontend::SyntaxNode* node);
+    // (Jumps.cpp). Answers as evaluateOperatorsInPlace. With untakenIf the
+    // jump is that if's chosen branch, and the jump is made only where the
+    // if's frame would change nothing it does (a return of an operator is
+    // left to the if's frame).
+    [[nodiscard]] int evaluateJumpInPlace(const frontend::SyntaxNode* node, const UntakenIf* untakenIf = nullptr);
+    // Takes untaken's frame (see UntakenIf) as the current frame.
+    [[nodiscard]] int takeIfFrame(const UntakenIf& untaken);
+    // Fast path for descendInherited: an if whose condition is an operator
+    // over names and literals, in value mode (ControlFlow.cpp). The if's push
+    // and the condition's are charged and the condition evaluated in place;
+    // the if takes its frame only when its chosen branch is pushed (a branch
+    // that is missing, or a jump its frame would change nothing for, runs
+    // without it). Answers as evaluateOperatorsInPlace.
+    [[nodiscard]] int evaluateIfInPlace(const frontend::SyntaxNode* node);
 
     ExecutionContext& m_context;
     bool m_fastPaths = fastPathsEnabled();

@@ -3,6 +3,7 @@
 
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
+#include "values/NumberValue.h"
 
 namespace zeljs::frontend {
 class SyntaxNode;
@@ -86,6 +87,9 @@ namespace zeljs::interp {
 [[nodiscard]] int evaluateNew(Evaluator& evaluator);
 [[nodiscard]] int evaluateNativeBody(Evaluator& evaluator);
 [[nodiscard]] int evaluateArgumentList(Evaluator& evaluator);
+// The current frame is a call whose body's return (holding value, may be
+// null) stopped at it: the call completes as its handler completes it then.
+[[nodiscard]] int finishReturnedCall(Evaluator& evaluator, values::ScriptValue* value);
 
 // MemberAccess.cpp, shared with calls: the object a string, number or boolean
 // stands for while one of its members is read. A String-constructed object
@@ -125,7 +129,7 @@ inline objects::ObjectValue* asObject(values::ScriptValue* value)
     return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
 }
 // A new number, or null when memory runs out (the caller fails on its node).
-values::ScriptValue* makeNumber(double number);
+inline values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 // Whether a store (an assignment or declaration whose result is not used)
 // gave a result. A host class may answer a store with a fresh value; one that
 // nobody takes is released here.

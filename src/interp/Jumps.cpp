@@ -22,11 +22,12 @@ bool isLoop(const SyntaxNode* node)
 }
 
 // Where a return stops: the call that is returning, an argument whose object
-// value is being converted by its own toString, or the bottom frame.
-bool catchesReturn(const EvalFrame& frame)
+// value is being converted by its own toString, or the bottom frame (whose
+// link below is its context's stack head).
+bool catchesReturn(const EvalFrame& frame, const util::ListLink* stackHead)
 {
     const SyntaxNode* node = frame.node();
-    if (!frame.below() || !node)
+    if (frame.previousLink() == stackHead || !node)
         return true;
     const int kind = node->kind();
     return kind == frontend::Call || kind == frontend::New || (kind == frontend::List && frame.savedArgument());
@@ -100,7 +101,8 @@ int evaluateReturn(Evaluator& evaluator)
 int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
 {
     const SyntaxNode* lastRemoved = node;
-    while (!catchesReturn(evaluator.frame())) {
+    const util::ListLink* stackHead = &evaluator.context();
+    while (!catchesReturn(evaluator.frame(), stackHead)) {
         lastRemoved = evaluator.frame().node();
         if (evaluator.frame().ownedScript())
             standIn = lastRemoved;
@@ -108,6 +110,11 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
     }
     EvalFrame& top = evaluator.frame();
     top.clearOperands();
+    // A call that catches the return completes at once, as its handler
+    // completes it on reentry: the node the reentry would name (the return, or
+    // the stand-in for code run by eval) is never its callee or argument list.
+    if (top.previousLink() != stackHead && !top.ownedScript() && top.node() && top.node()->kind() == frontend::Call)
+        return finishReturnedCall(evaluator, value);
     if (value)
         top.pushOperand(value);
     if (top.below() && !top.ownedScript())
@@ -129,12 +136,24 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
 // this path. A return of an operator over names and literals goes to the
 // operator fast path with the return; anything else takes the statement's
 // frame before anything is done.
-int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
+//
+// As the branch of an if whose frame was not taken, the jump starts from the
+// frame below the if's: the if's frame would only have been discarded first,
+// unless a return stops right below it (it would be the return's last
+// removed frame) or a continue has the if as its loop's statement with
+// another frame below (the if's frame would stand for the statement).
+int Evaluator::evaluateJumpInPlace(const SyntaxNode* node, const UntakenIf* untakenIf)
 {
     Engine& state = engine();
     if (!state.framePool)
         return kNotInPlace;
     const int kind = node->kind();
+    if (untakenIf) {
+        const SyntaxNode* around = untakenIf->node->parentNode();
+        if (kind == frontend::Return ? catchesReturn(*m_frame, &m_context)
+                                     : kind == frontend::Continue && isLoop(around) && m_frame->node() != around)
+            return kNotInPlace;
+    }
     const SyntaxNode* child = kind == frontend::Return ? node->firstChildNode() : nullptr;
     values::ScriptValue* value = nullptr;
     int32_t pushes = 1;
@@ -149,14 +168,16 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node)
             break;
 #include "frontend/LiteralCases.h"
             if (!literalValue(child, *m_frame, m_context, value)) {
-                int code = pushInherited(node, 0);
+                int code = untakenIf ? takeIfFrame(*untakenIf) : kKeepRunning;
+                if (code == kKeepRunning)
+                    code = pushInherited(node, 0);
                 if (code == kKeepRunning)
                     code = pushInherited(child, 0);
                 return code == kKeepRunning ? failHere() : code;
             }
             break;
         default:
-            if (isOperatorInPlace(child->kind()))
+            if (!untakenIf && isOperatorInPlace(child->kind()))
                 return evaluateOperatorsInPlace(child, node);
             return kNotInPlace;
         }

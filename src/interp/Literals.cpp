@@ -8,33 +8,63 @@
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 #include "values/NumberConversion.h"
+#include "values/SharedValues.h"
 #include "values/StringValue.h"
+#include "values/WorkCharge.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace zeljs::interp {
 
 namespace {
 
-// A decimal literal's hint: 1 plus its value when that is an integer below
+// A number literal's hint: 1 plus its value when that is an integer up to
 // kLargestHintedNumber, which most literals in loops are, so that it is read
-// from its text once; kNoNumberHint for every other value.
+// from its text once; kFilledNumberRoom when its room holds any other value.
+// A literal without room (made in a host arena, or given its kind later) is
+// hinted only when it is decimal, and kNoNumberHint for any other value.
 constexpr uint16_t kNoNumberHint = 0xFFFF;
-constexpr double kLargestHintedNumber = 65533.0;
+constexpr double kLargestHintedNumber = frontend::SyntaxNode::kFilledNumberRoom - 2;
+static_assert(frontend::SyntaxNode::kEmptyNumberRoom < kNoNumberHint, "the hints differ");
+
+// The longest literal whose reading is free of charge: a longer text charges
+// the run for reading it, at every evaluation.
+constexpr std::size_t kLongestFreeLiteral = values::kFreeWork / values::kReadByteWork;
 
 double literalNumber(const frontend::SyntaxNode* node)
 {
     const uint16_t hint = node->evaluationHint();
-    if (hint != 0 && hint != kNoNumberHint)
+    if (hint == frontend::SyntaxNode::kFilledNumberRoom)
+        return node->keptNumber();
+    if (hint != 0 && hint < frontend::SyntaxNode::kFilledNumberRoom)
         return static_cast<double>(hint - 1);
     const double number = values::numberFromLiteral(node->text(), node->kind());
-    if (hint == 0 && node->kind() == frontend::DecimalNumber) {
-        const bool small = number >= 0.0 && number <= kLargestHintedNumber &&
-                           number == static_cast<double>(static_cast<int32_t>(number)) && !std::signbit(number);
+    const bool small = number >= 0.0 && number <= kLargestHintedNumber &&
+                       number == static_cast<double>(static_cast<int32_t>(number)) && !std::signbit(number);
+    if (hint == frontend::SyntaxNode::kEmptyNumberRoom) {
+        if (small)
+            node->setEvaluationHint(static_cast<uint16_t>(number + 1.0));
+        else if (std::strlen(node->text()) <= kLongestFreeLiteral)
+            node->keepNumber(number);
+    } else if (hint == 0 && node->kind() == frontend::DecimalNumber) {
         node->setEvaluationHint(small ? static_cast<uint16_t>(number + 1.0) : kNoNumberHint);
     }
     return number;
+}
+
+// A number literal's value: shared for a small integer, else a new value.
+values::ScriptValue* literalNumberValue(const frontend::SyntaxNode* node)
+{
+    uint16_t hint = node->evaluationHint();
+    if (hint == 0 || hint > kSharedLiteralNumbers) {
+        const double number = literalNumber(node);
+        hint = node->evaluationHint(); // learned at the first evaluation
+        if (hint == 0 || hint > kSharedLiteralNumbers)
+            return makeNumber(number);
+    }
+    return values::sharedLiteralNumber(hint - 1);
 }
 
 } // namespace
@@ -62,7 +92,7 @@ bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionC
         value = values::StringValue::create(node->text());
         return value != nullptr;
     default:
-        value = makeNumber(literalNumber(node));
+        value = literalNumberValue(node);
         return value != nullptr;
     }
 }

@@ -45,29 +45,10 @@ ScriptValue* concatenate(ScriptValue* left, ScriptValue* right)
     return values::StringValue::concatenate(left->toText(), static_cast<values::StringValue*>(right));
 }
 
-// The number the operator makes of a and b. Division by zero and a remainder by
-// an integer zero give NaN, never an infinity or a fault.
-ScriptValue* arithmetic(int kind, double a, double b)
+// A shift of left by count (0 to 31) bits.
+ScriptValue* shifted(int kind, int32_t left, uint32_t count)
 {
-    const int32_t left = truncateToInt32(a);
-    const int32_t right = truncateToInt32(b);
-    const uint32_t count = static_cast<uint32_t>(right) & 31u;
     switch (kind) {
-    case frontend::Plus:
-        return makeNumber(a + b);
-    case frontend::Subtract:
-    case frontend::Negate:
-        return makeNumber(a - b);
-    case frontend::Multiply:
-        return makeNumber(a * b);
-    case frontend::Divide:
-        return b == 0.0 ? values::NumberValue::makeNaN() : makeNumber(a / b);
-    case frontend::Modulo:
-        if (right == 0)
-            return values::NumberValue::makeNaN();
-        // -2147483648 % -1 would overflow the integer division; every
-        // remainder by -1 is 0.
-        return makeNumber(right == -1 ? 0.0 : static_cast<double>(left % right));
     case frontend::ShiftLeft:
         return makeNumber(toSigned(static_cast<uint32_t>(left) << count));
     case frontend::ShiftRight:
@@ -79,6 +60,34 @@ ScriptValue* arithmetic(int kind, double a, double b)
         return makeNumber(static_cast<double>(static_cast<uint32_t>(left) >> count));
     default:
         return nullptr;
+    }
+}
+
+// The number the operator makes of a and b. Division by zero and a remainder by
+// an integer zero give NaN, never an infinity or a fault.
+ScriptValue* arithmetic(int kind, double a, double b)
+{
+    switch (kind) {
+    case frontend::Plus:
+        return makeNumber(a + b);
+    case frontend::Subtract:
+    case frontend::Negate:
+        return makeNumber(a - b);
+    case frontend::Multiply:
+        return makeNumber(a * b);
+    case frontend::Divide:
+        return b == 0.0 ? values::NumberValue::makeNaN() : makeNumber(a / b);
+    case frontend::Modulo: {
+        const int32_t left = truncateToInt32(a);
+        const int32_t right = truncateToInt32(b);
+        if (right == 0)
+            return values::NumberValue::makeNaN();
+        // -2147483648 % -1 would overflow the integer division; every
+        // remainder by -1 is 0.
+        return makeNumber(right == -1 ? 0.0 : static_cast<double>(left % right));
+    }
+    default:
+        return shifted(kind, truncateToInt32(a), static_cast<uint32_t>(truncateToInt32(b)) & 31u);
     }
 }
 
@@ -95,6 +104,16 @@ int computeArithmetic(Evaluator& evaluator, int kind, ScriptValue* left, ScriptV
 
 ScriptValue* arithmeticResult(int kind, ScriptValue* left, ScriptValue* right)
 {
+    // The common case first: two numbers, answered as below without virtual calls.
+    if (left->isNumberValue() && right->isNumberValue()) {
+        const auto* a = static_cast<values::NumberValue*>(left);
+        const auto* b = static_cast<values::NumberValue*>(right);
+        if (a->nanFlag())
+            return left;
+        if (b->nanFlag())
+            return right;
+        return arithmetic(kind, a->number(), b->number());
+    }
     if (kind == frontend::Plus && (left->isString() || right->isString()))
         return concatenate(left, right);
     if (left->holdsNaN())

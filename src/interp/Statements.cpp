@@ -105,14 +105,19 @@ int evaluateComma(Evaluator& evaluator)
 // the sequence ends the run with that value and stays; an empty one is popped.
 int evaluateSequence(Evaluator& evaluator)
 {
-    if (evaluator.isFresh())
-        return evaluator.descend(evaluator.node()->firstChildNode());
-    if (const SyntaxNode* next = nextItem(evaluator))
-        return evaluator.descend(next);
-    EvalFrame& frame = evaluator.frame();
-    if (frame.below())
-        return evaluator.ascend(frame.operandA());
-    return evaluator.endRun(frame.operandA());
+    const SyntaxNode* node = evaluator.node();
+    int code;
+    do {
+        if (evaluator.isFresh()) {
+            code = evaluator.descend(node->firstChildNode());
+        } else if (const SyntaxNode* next = nextItem(evaluator)) {
+            code = evaluator.descend(next);
+        } else {
+            EvalFrame& frame = evaluator.frame();
+            return frame.below() ? evaluator.ascend(frame.operandA()) : evaluator.endRun(frame.operandA());
+        }
+    } while (evaluator.stepsAgain(code, node));
+    return code;
 }
 
 // empty -> ";"        function -> "function" name "(" params ")" block

@@ -162,6 +162,128 @@ void exchangeRecords(PropertyRecord* first, PropertyRecord* second)
 
 } // namespace
 
+namespace {
+
+// An argument list reads digit names by position (surplus arguments share the empty name).
+constexpr uint32_t kArgumentList = 1;
+
+// Whether two names are the same text; parameter names are short.
+bool sameName(const char* left, const char* right)
+{
+    while (*left == *right) {
+        if (!*left)
+            return true;
+        ++left;
+        ++right;
+    }
+    return false;
+}
+
+} // namespace
+
+ArrayObject* ArrayObject::takeArgumentList()
+{
+    Engine& state = engine();
+    if (state.spareArgumentListCount == 0)
+        return new (std::nothrow) ArrayObject(kArgumentList);
+    ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
+    state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
+    return list;
+}
+
+ScriptValue* ArrayObject::appendArgument(const char* name, ScriptValue* value)
+{
+    if (!name)
+        name = "";
+    for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
+        if (record->value())
+            continue;
+        // The first waiting record serves when it has the name; otherwise
+        // it and those after it go.
+        if (sameName(record->name(), name)) {
+            record->setValue(value);
+            return value;
+        }
+        dropWaitingRecords(record);
+        break;
+    }
+    return defineSharedProperty(name, value);
+}
+
+void ArrayObject::completeArgumentList()
+{
+    PropertyRecord* last = lastProperty();
+    if (!last || last->value())
+        return;
+    PropertyRecord* record = firstProperty();
+    while (record->value())
+        record = nextProperty(record);
+    dropWaitingRecords(record);
+}
+
+void ArrayObject::dropWaitingRecords(PropertyRecord* record)
+{
+    dropPropertyIndex();
+    while (record) {
+        PropertyRecord* next = nextProperty(record);
+        record->unlink();
+        delete record;
+        record = next;
+    }
+}
+
+void ArrayObject::dropArgumentList(ObjectValue* object)
+{
+    if (!object)
+        return;
+    Engine& state = engine();
+    auto* list = static_cast<ArrayObject*>(object);
+    // Spares are kept only while the engine is up, as spare frames are.
+    if (!state.framePoolOpen || state.spareArgumentListCount == kSpareArgumentLists || list->internalValue() ||
+        list->constructorFunction() || !util::heapBelowHalfLimit() || !values::takeBackSoleCount(list)) {
+        values::dropRef(object);
+        return;
+    }
+    // The values go front to back, as the list's destruction gives them back,
+    // and those whose last count went are destroyed in the same order (a
+    // single one needs no queue for that). The records stay in the list,
+    // holding nothing, up to the number kept.
+    PropertyRecord* record = list->firstProperty();
+    if (record && !nextProperty(record)) {
+        record->setValue(nullptr);
+        list->m_elementCount = 0;
+        state.spareArgumentLists[state.spareArgumentListCount++] = list;
+        return;
+    }
+    values::DeferredReleases deferred;
+    int32_t kept = 0;
+    while (record) {
+        PropertyRecord* next = nextProperty(record);
+        if (kept < kSpareArgumentRecords) {
+            record->setValue(nullptr);
+            ++kept;
+        } else {
+            // The name index, if a long list has one, would still know the record.
+            list->dropPropertyIndex();
+            record->unlink();
+            delete record;
+        }
+        record = next;
+    }
+    list->m_elementCount = 0;
+    state.spareArgumentLists[state.spareArgumentListCount++] = list;
+}
+
+void ArrayObject::releaseSpareArguments()
+{
+    Engine& state = engine();
+    while (state.spareArgumentListCount > 0) {
+        ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
+        state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
+        values::discardIfUnowned(list);
+    }
+}
+
 ArrayObject* ArrayObject::createFromArguments(ObjectValue* arguments)
 {
     auto* array = new (std::nothrow) ArrayObject;

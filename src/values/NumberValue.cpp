@@ -12,19 +12,6 @@
 
 namespace zeljs::values {
 
-NumberValue* NumberValue::create(double number)
-{
-    Engine& state = engine();
-    if (state.numberCache && state.numberCacheCount > 0) {
-        // Last in, first out. Rebuilding the object in place resets every field,
-        // the count and the pending link included.
-        NumberValue* reused = state.numberCache[--state.numberCacheCount];
-        reused->~NumberValue();
-        return new (static_cast<void*>(reused)) NumberValue(number, 0);
-    }
-    return new (std::nothrow) NumberValue(number, 0);
-}
-
 NumberValue* NumberValue::createUncached(double number) { return new (std::nothrow) NumberValue(number, 0); }
 
 NumberValue* NumberValue::makeNaN() { return new (std::nothrow) NumberValue(0.0, 1); }

@@ -1,6 +1,7 @@
 // Number values: a double with a NaN flag, recycled through the engine's number cache.
 #pragma once
 
+#include "api/Engine.h"
 #include "values/ScriptValue.h"
 
 #include <cstdint>
@@ -15,7 +16,18 @@ class NumberValue final : public ScriptValue {
 public:
     // A number with count 0, reusing the most recently released number when the
     // cache holds one (every field set afresh); null when memory runs out.
-    [[nodiscard]] static NumberValue* create(double number);
+    [[nodiscard]] static NumberValue* create(double number)
+    {
+        Engine& state = engine();
+        if (state.numberCacheCount > 0) {
+            // Last in, first out. Rebuilding the object in place resets every
+            // field, the count and the pending link included.
+            NumberValue* reused = state.numberCache[--state.numberCacheCount];
+            reused->~NumberValue();
+            return new (static_cast<void*>(reused)) NumberValue(number, 0);
+        }
+        return createUncached(number);
+    }
     // Always freshly allocated: the engine's shared constants are made this way.
     [[nodiscard]] static NumberValue* createUncached(double number);
     // A new NaN value (0.0 with the flag set), always freshly allocated.

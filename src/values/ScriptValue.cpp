@@ -6,6 +6,18 @@
 
 namespace zeljs::values {
 
+void DeferredReleases::drainQueue() noexcept
+{
+    Engine& state = engine();
+    state.drainingReleases = true;
+    while (ScriptValue* next = state.pendingRelease) {
+        state.pendingRelease = next->m_nextPending;
+        next->m_nextPending = nullptr;
+        delete next;
+    }
+    state.drainingReleases = false;
+}
+
 // A released number is kept for reuse while the cache has room. Everything else
 // is queued and destroyed by the outermost release: a destructor that gives back
 // its own references only queues them, so releasing a chain of any length runs
@@ -23,13 +35,18 @@ void releaseValue(ScriptValue* value) noexcept
     state.pendingRelease = value;
     if (state.drainingReleases)
         return;
-    state.drainingReleases = true;
-    while (ScriptValue* next = state.pendingRelease) {
-        state.pendingRelease = next->m_nextPending;
-        next->m_nextPending = nullptr;
-        delete next;
-    }
-    state.drainingReleases = false;
+    DeferredReleases::drainQueue();
+}
+
+DeferredReleases::DeferredReleases() noexcept : m_outermost(!engine().drainingReleases)
+{
+    engine().drainingReleases = true;
+}
+
+DeferredReleases::~DeferredReleases()
+{
+    if (m_outermost)
+        drainQueue();
 }
 
 } // namespace zeljs::values

@@ -37,6 +37,7 @@ inline void retainValue(ScriptValue* value) noexcept;
 inline void dropRef(ScriptValue* value) noexcept;
 void releaseValue(ScriptValue* value) noexcept;
 inline void discardIfUnowned(ScriptValue* value) noexcept;
+inline bool takeBackSoleCount(ScriptValue* value) noexcept;
 // Remembers a holder whose count was just lowered without reaching zero: it may
 // now be kept alive only by a cycle. Called by dropRef for Clear holders.
 void noteCycleCandidate(ScriptValue* value) noexcept;
@@ -100,11 +101,13 @@ private:
     bool m_isNumberValue = false;
 
     friend class ReferenceHolder;
+    friend class DeferredReleases;
 
     friend void retainValue(ScriptValue* value) noexcept;
     friend void dropRef(ScriptValue* value) noexcept;
     friend void releaseValue(ScriptValue* value) noexcept;
     friend void discardIfUnowned(ScriptValue* value) noexcept;
+    friend bool takeBackSoleCount(ScriptValue* value) noexcept;
 };
 
 inline void retainValue(ScriptValue* value) noexcept
@@ -132,6 +135,39 @@ inline void discardIfUnowned(ScriptValue* value) noexcept
     if (value && value->m_refCount == 0)
         releaseValue(value);
 }
+
+// For a holder that keeps an emptied value for reuse instead of releasing it:
+// takes back the holder's count when it is the value's only one and the cycle
+// collector has no note of the value, leaving the count at 0 and the value
+// alive. False, with nothing changed, otherwise (the holder then drops its
+// count as usual).
+inline bool takeBackSoleCount(ScriptValue* value) noexcept
+{
+    if (value->m_refCount != 1 || value->m_cycleColor != CycleColor::Clear)
+        return false;
+    value->m_refCount = 0;
+    return true;
+}
+
+// While one is alive, values whose last count goes wait in the release queue,
+// as they do while a holder is being destroyed; the outermost one destroys
+// them when it ends, in the order the holder's destruction would have. A
+// holder emptied for reuse gives back its references inside one.
+class DeferredReleases {
+public:
+    DeferredReleases() noexcept;
+    ~DeferredReleases();
+    DeferredReleases(const DeferredReleases&) = delete;
+    DeferredReleases& operator=(const DeferredReleases&) = delete;
+
+private:
+    // Destroys the queued values, and those their destruction queues, last queued first.
+    static void drainQueue() noexcept;
+
+    bool m_outermost;
+
+    friend void releaseValue(ScriptValue* value) noexcept;
+};
 
 // Stores value into a holder's slot. The new value is counted before the old one
 // is given back: the old value may be the last owner of the new one (an object

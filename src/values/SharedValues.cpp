@@ -63,6 +63,15 @@ void destroySharedValues()
     deleteShared(state.theZero);
     for (StringValue*& name : state.typeNameStrings)
         deleteShared(name);
+    for (NumberValue*& number : state.literalNumbers)
+        deleteShared(number);
+}
+
+NumberValue* makeLiteralNumber(int32_t integer)
+{
+    NumberValue*& slot = engine().literalNumbers[integer];
+    keep(slot, NumberValue::createUncached(static_cast<double>(integer)));
+    return slot;
 }
 
 void destroyNumberCache()

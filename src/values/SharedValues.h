@@ -3,8 +3,11 @@
 
 #include "api/Engine.h"
 
+#include <cstdint>
+
 namespace zeljs::values {
 
+class NumberValue;
 class StringValue;
 
 // The shared type-name string for name (what typeName answers); null only while
@@ -23,6 +26,17 @@ const char* typeNameText(TypeName name);
 // Deletes every shared value that exists, whatever its count, and clears the
 // engine's pointers. References still held elsewhere are invalid afterwards.
 void destroySharedValues();
+
+// The shared value of the number literal of an integer from 0 to
+// kSharedLiteralNumbers - 1, made at its first use; null when memory runs out.
+// A literal's value is never changed in place: its count, the engine's and
+// its holders', keeps assignments from updating it.
+[[nodiscard]] NumberValue* makeLiteralNumber(int32_t integer);
+inline NumberValue* sharedLiteralNumber(int32_t integer)
+{
+    NumberValue* shared = engine().literalNumbers[integer];
+    return shared ? shared : makeLiteralNumber(integer);
+}
 
 // Deletes the numbers waiting in the number cache and empties it; the cache's
 // array itself stays.

@@ -61,6 +61,35 @@ TEST_F(Calls, ArgumentsAreNamedByTheParametersInOrder)
     });
 }
 
+TEST_F(Calls, ArgumentListsOfFinishedCallsServeTheNextCalls)
+{
+    // A finished call's list and records are reused by the calls after it:
+    // other parameter names, more or fewer arguments, surplus arguments read
+    // by position, lists finishing many at a time, and a list still in use
+    // while a call in its arguments finishes.
+    checkRows({
+        {"other names in another order",
+         "function f(a, b) { return a + '' + b } function g(b, a) { return a - b } s = '';"
+         " for (i = 0; i < 3; i++) s = s + f(i, 1) + g(i, 10) + ','; s",
+         kOther, "0110,119,218,", nullptr},
+        {"more arguments than records kept",
+         "function t(a, b, c, d, e, f, g, h, i, j) { return a + b * 2 + c + d + e + f + g + h + i + j * 3 }"
+         " t(1, 2, 3, 4, 5, 6, 7, 8, 9, 10) + ',' + t(10, 9, 8, 7, 6, 5, 4, 3, 2, 1) + ',' + t(1)",
+         kOther, "77,66,1", nullptr},
+        {"surplus arguments after fewer and more",
+         "function f(a) { return f.length + ':' + f[1] + f[2] } function g(x, y, z) { return x }"
+         " g(1, 2, 3); f(0, 'x', 'y') + g(4) + f(0, 'p', 'q')",
+         kOther, "3:xy43:pq", nullptr},
+        {"many calls finishing in a row",
+         "function d(n) { return n ? d(n - 1) + 1 : 0 } function e(a, b) { return a * b } e(d(20), e(d(3), 2))",
+         kOther, "120", nullptr},
+        {"a list filling while calls in it finish",
+         "function k(a, b, c) { return a + '-' + b + '-' + c } function one(v) { return v }"
+         " k(one('a'), k(one('b'), one('c'), 'd'), one('e'))",
+         kOther, "a-b-c-d-e", nullptr},
+    });
+}
+
 TEST_F(Calls, OperatorArgumentsAndMemberCalleesGiveTheirValues)
 {
     // Arguments that are operators and callees that are members of names,
@@ -83,6 +112,32 @@ TEST_F(Calls, OperatorArgumentsAndMemberCalleesGiveTheirValues)
          "with (o) { r = p.m() } r",
          kOther, "4", nullptr},
         {"a member callee on an undeclared name", "nothing.m(1 + 1)", kError, nullptr, "nothing.m"},
+    });
+}
+
+TEST_F(Calls, NativeArgumentsArriveInOrderWhereverTheirEvaluationChanges)
+{
+    // A native's arguments evaluated in place are held apart from the argument
+    // list until one needs the list: an operator, a call, more than a few of
+    // them, or the end of the budget (the differential test runs these rows
+    // with budgets that end inside each call).
+    checkRows({
+        {"names and literals", "a = 3; b = 'x'; Math.max(a, 7) + b.indexOf('x', 0)", kOther, "7", nullptr},
+        {"a name, then an operator", "a = 2; Math.pow(a, a + 1)", kOther, "8", nullptr},
+        {"an operator, then a name", "a = 2; Math.pow(a + 1, a)", kOther, "9", nullptr},
+        {"a name, then a call", "a = 9; b = 4; Math.max(a - 8, Math.min(a, b))", kOther, "4", nullptr},
+        {"a literal, then a call over names", "a = 9; Math.pow(2, Math.sqrt(a))", kOther, "8", nullptr},
+        {"six components, read as written or computed",
+         "y = 1990; (Date.UTC(y, 0, 2, 3, 4, 5) == Date.UTC(y, 0, 1 + 1, 3, 4, 5)) + ',' + "
+         "(Date.UTC(y, 0, 2, 3, 4, 5) - Date.UTC(y, 0, 1, 3, 4, 5))",
+         kOther, "true,86400000", nullptr},
+        {"seven components are refused as none are", "Date.UTC(1, 2, 3, 4, 5, 6, 7) == Date.UTC()", kTrue, "true",
+         nullptr},
+        {"surplus arguments are ignored", "s = 'abcabc'; s.indexOf('c', 3, 9, 9, 9, 9)", kOther, "5", nullptr},
+        {"a radix", "t = '17'; r = 8; parseInt(t, r)", kOther, "15", nullptr},
+        {"a text argument", "s = 'abcdef'; i = 1; s.substring(i, 4).toUpperCase()", kOther, "BCD", nullptr},
+        {"a native constructed with new", "typeof new Math.max(1, 2)", kOther, "object", nullptr},
+        {"inside with", "o = new Object(); o.n = 5; with (o) { r = Math.max(n, 2) } r", kOther, "5", nullptr},
     });
 }
 
@@ -122,6 +177,49 @@ TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
          nullptr},
         {"each level of a recursion its own", "function r(n) { var v = n; if (n > 0) r(n - 1); return v } r(3)",
          kOther, "3", nullptr},
+    });
+}
+
+TEST_F(Calls, BareNamesInACallAreFoundInLocalsThenArgumentsThenGlobals)
+{
+    // The scope walk decides most names from the first records of each scope
+    // and leaves the rest (long lists, long names, predefined names, names a
+    // class serves) to the whole lookup: both must agree.
+    checkRows({
+        {"a local shadows its parameter", "function f(a) { var a = 2; return a } f(1)", kOther, "2", nullptr},
+        {"a parameter read past the locals", "function f(a) { var b = 1; return a + b } f(5)", kOther, "6",
+         nullptr},
+        {"a global read past locals and arguments", "g = 3; function f(a) { var v = 1; return g + v + a } f(10)",
+         kOther, "14", nullptr},
+        {"parameters past the eighth, read again and again",
+         "function f(a, b, c, d, e, k, g, h, i, j) { s = 0; for (n = 0; n < 20; n++) s += i + j + a; return s } "
+         "f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+         kOther, "400", nullptr},
+        {"a global read inside a call with ten parameters",
+         "w = 'far'; function f(a, b, c, d, e, k, g, h, i, j) { return w + j } f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+         kOther, "far10", nullptr},
+        {"long parameter names that agree in their first sixteen bytes",
+         "function f(abcdefghijklmnopq1, abcdefghijklmnopq2) { return abcdefghijklmnopq2 + abcdefghijklmnopq1 } "
+         "f('x', 'y')",
+         kOther, "yx", nullptr},
+        {"predefined names as parameters", "function f(name, length) { return name + length } f('a', 'b')",
+         kOther, "ab", nullptr},
+        {"a window function and Math read inside a call", "function f(x) { return escape(' ') + Math.floor(x) } f(2.5)",
+         kOther, "%202", nullptr},
+        {"a predefined name the argument list serves comes before the window",
+         "function f(a) { return typeof join } typeof join + ',' + f(1)", kOther, "null,function", nullptr},
+        {"an empty parameter name list reads globals", "q = 'g'; function f() { return q } f()", kOther, "g",
+         nullptr},
+        {"a name nobody holds reads null inside a call", "function f(a) { var v = 1; return typeof nowhere } f(1)",
+         kOther, "null", nullptr},
+        {"with comes before the parameters",
+         "function f(a) { o = new Object(); o.a = 'member'; with (o) { return a } } f('arg')", kOther, "member",
+         nullptr},
+        {"a method's parameter comes before its receiver's member",
+         "o = new Object(); o.a = 'own'; function m(a) { return a + k } o.k = 'K'; o.m = m; o.m('arg')", kOther,
+         "argK", nullptr},
+        {"a constructor's parameter and a global", "t = '!'; function P(a) { this.v = a + t } p = new P('x'); p.v",
+         kOther, "x!", nullptr},
     });
 }
 

@@ -28,6 +28,7 @@ protected:
 
     JS_Value* load(const std::string& text, JS_Value* instance = nullptr)
     {
+        zeljs::testing::collectScript(text);
         JS_Value* handler = JS_LoadEventHandler(1, text.data(), static_cast<int>(text.size()), instance);
         if (handler)
             m_handlers.push_back(handler);
@@ -62,6 +63,8 @@ TEST_F(EventHandlers, TopLevelReturnGivesTheRunsValue)
         {"returning false cancels", "return false", JS_RESULT_FALSE, "false"},
         {"returning true", "x = 2; return x == 2", JS_RESULT_TRUE, "true"},
         {"a return does not skip what follows", "if (1) return false; 'next'", JS_RESULT_OTHER, "next"},
+        {"nor when the if's condition is an operator", "void 0; if (2 > 1) return false; 'next'", JS_RESULT_OTHER,
+         "next"},
         {"a handler calling a function", "function ok() { return false } return ok()", JS_RESULT_FALSE, "false"},
         {"an empty handler", "", JS_RESULT_OTHER, nullptr},
     }, [this](const char* body) { return runText(body); });

@@ -56,6 +56,43 @@ TEST_F(Expressions, ShiftsAndBitwiseOperatorsUse32BitIntegers)
     });
 }
 
+// A literal's value is read from its text once and kept; every later pass of
+// a loop must see the same value, in a script's own nodes and in a host's arena.
+TEST_F(Expressions, NumberLiteralsGiveTheSameValueOnEveryEvaluation)
+{
+    const std::string source = "s = 0; for (i = 0; i < 3; i++) s = s + 0.25 + 0x10 + 017 + 1e2 + 70000 + "
+                               "4294967296 + 65531 + 65532 + 0xFFFFFFFFF - 4294967295; s";
+    const char* expected = "12885505470.75";
+    checkRows({{"heap script", source.c_str(), kOther, expected, nullptr}});
+
+    JS_Script* script = JS_CreateScript(7);
+    ASSERT_NE(script, nullptr);
+    const char* cursor = source.data();
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source.data() + source.size(), 0), JS_RESULT_COMPLETE);
+    JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    ASSERT_NE(context, nullptr);
+    const Outcome outcome = finish(context);
+    EXPECT_EQ(outcome.text, expected);
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+}
+
+// Small integer literals share one value each: no assignment may change it in
+// place under another holder or a later evaluation of the same literal.
+TEST_F(Expressions, AssignmentsNeverChangeALiteralsValue)
+{
+    checkRows({
+        {"compound assignments onto a local", "function f() { var x = 5; x += 1; x *= 2; return x } f() + ',' + f() + ',' + 5",
+         kOther, "12,12,5", nullptr},
+        {"postfix on a global", "x = 1; y = x++; x-- ; x++; x + ',' + y + ',' + 1", kOther, "2,1,1", nullptr},
+        {"an argument updated in the callee", "function g(n) { n += 1; return n } g(3) + g(3) + 3", kOther, "11",
+         nullptr},
+        {"a loop's counter and its start", "s = ''; for (j = 0; j < 2; j++) for (i = 0; i < 3; i++) s = s + i; s + 0",
+         kOther, "0120120", nullptr},
+        {"an object's property", "o = new Object(); o.n = 7; o.n += 1; o.n + ',' + 7", kOther, "8,7", nullptr},
+    });
+}
+
 TEST_F(Expressions, LogicalOperatorsYieldBooleansAndShortCircuit)
 {
     checkRows({
@@ -115,6 +152,11 @@ TEST_F(Expressions, AssignmentsStoreAndAnswerTheStoredValue)
         {"postfix increment stores the new value", "x = 5; x++; x", kOther, "6", nullptr},
         {"prefix increment answers the new value", "x = 5; ++x", kOther, "6", nullptr},
         {"postfix decrement", "x = 5; x--; x", kOther, "4", nullptr},
+        {"postfix updates of a number the record holds alone", "x = 5; x++; y = x++; z = x--; x + ',' + y + ',' + z",
+         kOther, "6,6,7", nullptr},
+        {"the old value stays as it was", "x = 1; x++; a = x++; x++; a + ',' + x", kOther, "2,4", nullptr},
+        {"postfix update of NaN", "x = 0 / 0; x++; y = x++; x + ',' + y", kOther, "NaN,NaN", nullptr},
+        {"postfix update of a fraction", "x = 0.5; x++; y = x--; x + ',' + y", kOther, "0.5,1.5", nullptr},
         {"prefix decrement", "x = 5; --x", kOther, "4", nullptr},
         {"compound addition", "x = 1; x += 2", kOther, "3", nullptr},
         {"compound concatenation", "x = 'a'; x += 1", kOther, "a1", nullptr},

@@ -64,6 +64,40 @@ TEST_F(Statements, BreakAndContinue)
     });
 }
 
+// An if whose condition is an operator over names and literals: each way its
+// chosen branch can go (none, a jump, a branch of its own), in and outside
+// calls and loops, with conditions that need frames or fail.
+TEST_F(Statements, IfWithAnOperatorCondition)
+{
+    checkRows({
+        {"a recursive call returns a name from the if",
+         "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) } fib(12)", kOther, "144", nullptr},
+        {"returns of a literal, of nothing and of an operator",
+         "function f(n) { if (n == 1) return 'one'; if (n == 2) return; if (n > 2) return n * 10; 'none' }"
+         " s = ''; for (i = 0; i < 4; i++) s += f(i) + ','; s",
+         kOther, "undefined,one,undefined,30,", nullptr},
+        {"an else branch and a chain of else ifs",
+         "s = ''; for (i = 0; i < 4; i++) { if (i < 1) s += 'a'; else if (i < 2) s += 'b'; else if (i == 2) "
+         "{ s += 'c' } else s += 'd' } s",
+         kOther, "abcd", nullptr},
+        {"break and continue as branches inside a block",
+         "n = 0; for (i = 0; i < 9; i++) { if (i % 2 == 1) continue; if (i > 6) break; n += i } n", kOther, "12",
+         nullptr},
+        {"continue as the branch of a loop's own if",
+         "n = 0; i = 0; while (i < 5) if (i++ > 1) continue; else n++; n", kOther, "2", nullptr},
+        {"an if as a for loop's own statement", "n = 0; for (i = 0; i < 6; i++) if (i & 1) n += i; n", kOther,
+         "9", nullptr},
+        {"a condition calling a function", "function two() { return 2 } if (two() * 2 == 4) 'yes'", kOther, "yes",
+         nullptr},
+        {"a condition with a member and a logical operator",
+         "o = new Object(); o.n = 3; if (o.n > 2 && !(o.n > 5)) 'in'; else 'out'", kOther, "in", nullptr},
+        {"an if inside with reads the with object",
+         "function o() {} o.v = 4; v = 0; with (o) if (v > 3) r = 'o'; r", kOther, "o", nullptr},
+        {"a false condition without else gives no value", "x = 1; if (x > 2) 'big'", kOther, nullptr, nullptr},
+        {"a condition that fails", "if (1 < missing.x) 1", kError, nullptr, "missing.x"},
+    });
+}
+
 TEST_F(Statements, ForInVisitsOwnPropertiesInCreationOrder)
 {
     checkRows({

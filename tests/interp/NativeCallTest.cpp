@@ -13,6 +13,7 @@
 #include "objects/ObjectValue.h"
 #include "util/Memory.h"
 #include "values/NativeIds.h"
+#include "values/NumberValue.h"
 #include "values/StringValue.h"
 #include "zeljs32.h"
 
@@ -212,9 +213,18 @@ TEST_F(NativeCallTest, BreakInAFunctionWithoutALoopEndsTheCallersLoop)
     values::dropRef(other);
 }
 
+// How many shared literal numbers have been made.
+int32_t literalNumbersMade()
+{
+    int32_t made = 0;
+    for (const values::NumberValue* number : engine().literalNumbers)
+        made += number != nullptr;
+    return made;
+}
+
 // Everything a run of calls makes is given back once its contexts, scripts
-// and the host's references are gone; only the frame pool and the number
-// cache keep what they hold for reuse.
+// and the host's references are gone; only the frame pool, the number cache
+// and the shared literal numbers keep what they hold for reuse.
 TEST_F(NativeCallTest, CallsLeaveNothingAllocatedOnceEverythingIsDeleted)
 {
     const std::string sources[] = {
@@ -231,6 +241,7 @@ TEST_F(NativeCallTest, CallsLeaveNothingAllocatedOnceEverythingIsDeleted)
         const uint64_t before = util::allocationStats().live;
         const int32_t poolBefore = engine().framePoolCount;
         const int32_t cachedBefore = engine().numberCacheCount;
+        const int32_t literalsBefore = literalNumbersMade();
 
         objects::ObjectValue* global = makeWindow();
         ASSERT_NE(global, nullptr);
@@ -277,7 +288,8 @@ TEST_F(NativeCallTest, CallsLeaveNothingAllocatedOnceEverythingIsDeleted)
         EXPECT_TRUE(g_reports.empty());
         EXPECT_EQ(util::allocationStats().live,
                   before + static_cast<uint64_t>(engine().framePoolCount - poolBefore) +
-                      static_cast<uint64_t>(engine().numberCacheCount - cachedBefore));
+                      static_cast<uint64_t>(engine().numberCacheCount - cachedBefore) +
+                      static_cast<uint64_t>(literalNumbersMade() - literalsBefore));
     }
 }
 
@@ -289,7 +301,7 @@ TEST(CallAllocationFailureTest, FailedAllocationStopsTheRunWithAReportAndLeaksNo
     const std::string source = "function P(a) { this.a = a } function f(a, b) { var l = a; return l + b }"
                                "p = new P(1); q = new P; t = f(p.a, 2) + f(3); s = new String('x');"
                                "function m() { return this.a } u = f(p.a + 1, 2 * 2) + Math.floor(1.5) + s.charAt(0);"
-                               "p.m = m; u = u + p.m();"
+                               "p.m = m; u = u + p.m() + Math.max(t, 1, 2, 3, 4) + Math.pow(t, t - 5) + Math.min(t, f(1));"
                                "a = new Array(1, 2); a.join('-') + t";
     zeljs::testing::expectFailedAllocationsStopCleanly(source, "1-2-6", kWindowHandle);
 }

@@ -184,6 +184,58 @@ TEST_F(ArrayObjectTest, JoinPutsTheSeparatorAfterEveryElement)
     EXPECT_EQ(joined(numbers, separator), "152535");
 }
 
+TEST_F(ArrayObjectTest, AFinishedArgumentListGivesBackItsValuesAndServesTheNextCallEmpty)
+{
+    const int32_t holdersBefore = engine().liveReferenceHolders;
+    ArrayObject* list = ArrayObject::takeArgumentList();
+    ASSERT_NE(list, nullptr);
+    values::retainValue(list); // the call's frame
+    ASSERT_NE(list->appendArgument("a", new (std::nothrow) ObjectValue), nullptr);
+    ASSERT_NE(list->appendArgument(nullptr, number(2)), nullptr);
+    ASSERT_NE(list->appendArgument("c", string("s")), nullptr);
+    EXPECT_EQ(engine().liveReferenceHolders, holdersBefore + 2);
+
+    // The object only the list held goes with the call; the list stays as the spare.
+    ArrayObject::dropArgumentList(list);
+    EXPECT_EQ(engine().liveReferenceHolders, holdersBefore + 1);
+    ArrayObject* again = ArrayObject::takeArgumentList();
+    EXPECT_EQ(again, list);
+    EXPECT_EQ(again->refCount(), 0);
+
+    // Records are reused where the names agree and made where they do not.
+    values::retainValue(again);
+    ASSERT_NE(again->appendArgument("a", number(7)), nullptr);
+    ASSERT_NE(again->appendArgument("b", number(8)), nullptr);
+    ASSERT_NE(again->appendArgument("c", number(9)), nullptr);
+    ASSERT_NE(again->appendArgument("d", number(10)), nullptr);
+    again->completeArgumentList();
+    EXPECT_EQ(recordNames(again), "a b c d");
+    ASSERT_NE(again->getProperty("2"), nullptr);
+    EXPECT_EQ(again->getProperty("2")->toNumber(), 9);
+    EXPECT_EQ(again->getProperty("b")->toNumber(), 8);
+
+    // A list someone else still holds is not taken from them.
+    values::retainValue(again);
+    ArrayObject::dropArgumentList(again);
+    EXPECT_EQ(again->refCount(), 1);
+    EXPECT_EQ(recordNames(again), "a b c d");
+    ArrayObject* fresh = ArrayObject::takeArgumentList();
+    EXPECT_NE(fresh, again);
+    values::dropRef(again);
+    EXPECT_EQ(engine().liveReferenceHolders, holdersBefore + 1);
+
+    // A call with fewer arguments leaves no waiting record in its list.
+    values::retainValue(fresh);
+    ASSERT_NE(fresh->appendArgument("x", number(2)), nullptr);
+    ASSERT_NE(fresh->appendArgument("y", number(3)), nullptr);
+    ArrayObject::dropArgumentList(fresh);
+    ArrayObject* shorter = hold(ArrayObject::takeArgumentList());
+    EXPECT_EQ(shorter, fresh);
+    ASSERT_NE(shorter->appendArgument("x", number(1)), nullptr);
+    shorter->completeArgumentList();
+    EXPECT_EQ(recordNames(shorter), "x");
+}
+
 TEST_F(ArrayObjectTest, JoinAndConstructionFailQuietlyWhenMemoryRunsOut)
 {
     ArrayObject* source = arrayOfTexts({"a", "b", "c"});

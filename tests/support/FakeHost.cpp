@@ -142,7 +142,7 @@ void FakeHost::poisonArena()
         std::memset(arenaBlocks[i], 0xA5, arenaRequests[i].second);
 }
 
-JS_Script* FakeHost::load(const std::string& source, int* code)
+void collectScript(const std::string& source)
 {
     if (const char* collected = std::getenv("ZELJS_COLLECT_SCRIPTS")) {
         if (std::FILE* file = std::fopen(collected, "ab")) {
@@ -152,6 +152,11 @@ JS_Script* FakeHost::load(const std::string& source, int* code)
             std::fclose(file);
         }
     }
+}
+
+JS_Script* FakeHost::load(const std::string& source, int* code)
+{
+    collectScript(source);
     JS_Script* script = JS_CreateScript(0);
     const char* cursor = source.data();
     *code = JS_LoadScript(script, &cursor, source.data() + source.size(), 0);

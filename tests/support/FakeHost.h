@@ -106,4 +106,9 @@ public:
     JS_Script* load(const std::string& source, int* code);
 };
 
+// With ZELJS_COLLECT_SCRIPTS set, appends source to the file it names as
+// FakeHost::load does; tests that load handler bodies themselves call it, so
+// that those bodies are collected too.
+void collectScript(const std::string& source);
+
 } // namespace zeljs::testing
