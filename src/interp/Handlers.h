@@ -33,30 +33,7 @@ namespace zeljs::interp {
 
 // MemberAccess.cpp: Member (a "." access) and Index (a bracketed access).
 [[nodiscard]] int evaluateMemberAccess(Evaluator& evaluator);
-// Fast path for a member of a name read in value mode (o.count) whose base is
-// a plain script object: the member's push and its base's are charged, the
-// base looked up as the leaf fast path would, and the member read and handed
-// over as the member's frame would. Any other base goes on in the member's
-// frame, taken holding the base as after its ascent. Answers kNotInPlace,
-// having done nothing, when the node is not such a member, the fast paths are
-// off, the member's push would suspend the run or no spare frame is ready.
-[[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
-// Parts of that path for the operator fast path. Whether node is a member of
-// a name read with ".", both written as names.
-[[nodiscard]] bool isMemberOfName(const frontend::SyntaxNode* node);
-// The member of such a node read on base as its frame would read it, or null
-// (having done nothing) when base is not a plain script object.
-[[nodiscard]] values::ScriptValue* plainMemberValue(values::ScriptValue* base, const frontend::SyntaxNode* node);
-// Such a node, both pushes charged, whose base is not a plain script object:
-// its frame is taken holding base (may be null) as after the base's ascent,
-// in value mode or (wantReference 1, for a store) reference mode, and its
-// next step is taken at once. Also for the targets below.
-[[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
-                                        values::ScriptValue* base, int32_t wantReference = 0);
-// Whether an assignment's target is stored into without frames when its base
-// is an object: base.name, base[name] or base[literal], where base is a name
-// or `this` (Assignment.cpp, evaluateMemberStoreInPlace).
-[[nodiscard]] bool isMemberTargetInPlace(const frontend::SyntaxNode* target);
+// The in-place paths for members of names and of `this`: MemberInPlace.h.
 
 // Operators.cpp: the unary, arithmetic, bitwise and logical operators.
 [[nodiscard]] int evaluateUnary(Evaluator& evaluator);
@@ -68,9 +45,9 @@ namespace zeljs::interp {
 
 // Assignment.cpp: =, the compound assignments and the four increments.
 [[nodiscard]] int evaluateAssignment(Evaluator& evaluator);
-// Fast path for a plain assignment of a name, a literal or an operator over
-// them, or an increment, in value mode, whose target is a member of a name or
-// of `this` (isMemberTargetInPlace): the pushes of the assignment, its value,
+// Fast path for a plain assignment of a name, a literal, such a member or an
+// operator over names and literals, or an increment, in value mode, whose target is a member of a name or
+// of `this` (isMemberInPlace): the pushes of the assignment, its value,
 // the target and the target's base are charged as their frames would make
 // them, the base and a bracketed name looked up, and the store made with the
 // same class call as the assignment's frame would make. Wherever the frame

@@ -6,6 +6,7 @@
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
+#include "interp/MemberInPlace.h"
 #include "interp/Scope.h"
 #include "values/BooleanValue.h"
 #include "values/NumberValue.h"
@@ -275,20 +276,21 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         }
 
         const bool leaf = isValueLeaf(child);
-        // A member of a name whose two pushes the budget covers (any other
-        // member takes its frame below).
-        if (!leaf && child->kind() == frontend::Member && m_context.stepBudget() - 2 > engine().workCharge &&
-            isMemberOfName(child)) {
+        // A member of a name or of `this` whose two pushes the budget covers
+        // (any other member takes its frame below).
+        if (!leaf && (child->kind() == frontend::Member || child->kind() == frontend::Index) &&
+            m_context.stepBudget() - 2 > engine().workCharge && isMemberInPlace(child)) {
             m_context.setStepBudget(m_context.stepBudget() - 1); // the member's push
-            HeldValue base(lookupIdentifier(child->firstChildNode(), *m_frame, m_context));
+            MemberRead read;
+            lookUpMemberBase(read, child, *m_frame, m_context);
             m_context.setStepBudget(m_context.stepBudget() - 1); // the base's push
             m_context.setGlobalObject(m_frame->homeObject());
-            ScriptValue* value = plainMemberValue(base.get(), child);
-            if (!value) {
+            readObjectMember(read, child, *m_frame, m_context);
+            if (!read.value) {
                 materialize();
-                return resumeMemberAfterBase(*this, child, base.get());
+                return resumeMemberAfterBase(*this, child, read.base);
             }
-            top.pushOperand(value);
+            top.pushOperand(read.value);
             continue;
         }
         // A call of a method whose pushes the budget covers.
