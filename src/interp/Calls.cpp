@@ -533,6 +533,16 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
     return code;
 }
 
+// Whether callee is a member of a name written with ".", both written as
+// names (Math.floor, d.getDate): the callees taken in place.
+bool isMemberOfName(const SyntaxNode* callee)
+{
+    const SyntaxNode* base = callee->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    return callee->kind() == frontend::Member && base && base->kind() == frontend::Identifier && base->text() &&
+           member && member->kind() == frontend::Identifier && member->text();
+}
+
 // The object a member callee's base hands the call: an object base itself, a
 // function's member (Math.floor) the holder its steps would choose (or the
 // function when none has it); null when the member's frame must go on (a
