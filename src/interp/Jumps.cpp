@@ -22,11 +22,12 @@ bool isLoop(const SyntaxNode* node)
 }
 
 // Where a return stops: the call that is returning, an argument whose object
-// value is being converted by its own toString, or the bottom frame.
-bool catchesReturn(const EvalFrame& frame)
+// value is being converted by its own toString, or the bottom frame (the one
+// whose link below is its context).
+bool catchesReturn(const EvalFrame& frame, const ExecutionContext& context)
 {
     const SyntaxNode* node = frame.node();
-    if (!frame.below() || !node)
+    if (frame.previousLink() == &context || !node)
         return true;
     const int kind = node->kind();
     return kind == frontend::Call || kind == frontend::New || (kind == frontend::List && frame.savedArgument());
@@ -100,7 +101,7 @@ int evaluateReturn(Evaluator& evaluator)
 int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
 {
     const SyntaxNode* lastRemoved = node;
-    while (!catchesReturn(evaluator.frame())) {
+    while (!catchesReturn(evaluator.frame(), evaluator.context())) {
         lastRemoved = evaluator.frame().node();
         if (evaluator.frame().ownedScript())
             standIn = lastRemoved;
@@ -143,7 +144,7 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node, const UntakenIf* unta
     const int kind = node->kind();
     if (untakenIf) {
         const SyntaxNode* around = untakenIf->node->parentNode();
-        if (kind == frontend::Return ? catchesReturn(*m_frame)
+        if (kind == frontend::Return ? catchesReturn(*m_frame, m_context)
                                      : kind == frontend::Continue && isLoop(around) && m_frame->node() != around)
             return kNotInPlace;
     }
