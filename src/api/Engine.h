@@ -19,7 +19,6 @@ class BooleanValue;
 class NullValue;
 class UndefinedValue;
 class ReferenceHolder;
-class PropertyRecord;
 } // namespace values
 namespace objects {
 class ArrayObject;
@@ -88,14 +87,11 @@ struct Engine {
     values::NumberValue** numberCache = nullptr;
     int32_t numberCacheCount = 0;
 
-    // Argument lists of finished calls, emptied, the last one kept on top,
-    // and the records of the list taken last, holding nothing, in list order
-    // (objects/ArrayObject.h); the next calls' lists and arguments reuse them.
+    // Argument lists of finished calls, emptied but for records that hold
+    // nothing, the last one kept on top (objects/ArrayObject.h); the next
+    // calls' lists and arguments reuse them.
     objects::ArrayObject* spareArgumentLists[kSpareArgumentLists] = {};
     int32_t spareArgumentListCount = 0;
-    values::PropertyRecord* spareArgumentRecords[kSpareArgumentRecords] = {};
-    int32_t spareArgumentRecordCount = 0;
-    int32_t spareArgumentRecordsTaken = 0;
 
     objects::FunctionObject* methodFunctions[kMethodCount] = {};           // ids 1000 to 1116
     objects::FunctionObject* constructorFunctions[kConstructorCount] = {}; // ids 2000 to 2033

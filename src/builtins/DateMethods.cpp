@@ -242,7 +242,14 @@ ScriptValue* parse(NativeId, NativeCall& call)
 // offset; a wrong argument count gives minus the offset.
 ScriptValue* utc(NativeId, NativeCall& call)
 {
-    const double local = objects::timeFromArguments(call.arguments);
+    // One slot more than a date has components, so that a seventh argument
+    // shows as a count of seven and is refused.
+    constexpr int32_t kSlots = 7;
+    ScriptValue* components[kSlots] = {};
+    int32_t count = 0;
+    while (count < kSlots && (components[count] = call.argument(count + 1)) != nullptr)
+        ++count;
+    const double local = values::timeFromComponents(components, count);
     return NumberValue::create(local - static_cast<double>(standardZoneOffset()) * 1000.0);
 }
 

@@ -80,11 +80,8 @@ MethodRows findMethodRows()
     return rows;
 }
 
-const MethodRows& methodRows()
-{
-    static const MethodRows rows = findMethodRows();
-    return rows;
-}
+// Made once when the library is loaded, from tables that are constants.
+const MethodRows kMethodRows = findMethodRows();
 
 const GroupRange* groupOf(int32_t id)
 {
@@ -129,7 +126,15 @@ ScriptValue* callArrayFunction(NativeCall& call, int32_t id)
 
 ScriptValue* NativeCall::argument(int32_t position) const
 {
+    if (argumentValues)
+        return position >= 1 && position <= argumentValueCount ? argumentValues[position - 1] : nullptr;
     return arguments && position >= 1 ? arguments->propertyValueAt(position) : nullptr;
+}
+
+bool NativeDispatcher::readsArgumentsByPosition(int32_t id)
+{
+    return id >= kFirstMethodId && id < kFirstMethodId + kMethodCount && id != nativeIdValue(NativeId::Eval) &&
+           kMethodRows.library[id - kFirstMethodId] >= 0;
 }
 
 ScriptValue* NativeDispatcher::dispatch(NativeCall& call)
@@ -139,7 +144,7 @@ ScriptValue* NativeDispatcher::dispatch(NativeCall& call)
         return nullptr;
     const int32_t id = call.callee->nativeId();
     if (id >= kFirstMethodId && id < kFirstMethodId + kMethodCount) {
-        const MethodRows& rows = methodRows();
+        const MethodRows& rows = kMethodRows;
         const int32_t library = rows.library[id - kFirstMethodId];
         if (library >= 0)
             return kLibraries[library]->callRow(static_cast<std::size_t>(rows.row[id - kFirstMethodId]), call);

@@ -137,6 +137,58 @@ bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* va
     return list->appendArgument(parameterFor(functionOf(call.operandC()), argument), value) != nullptr;
 }
 
+// Fast path: the arguments of a native that reads them only by position
+// (NativeDispatcher::readsArgumentsByPosition), evaluated in place, are held
+// here instead of in records of the call's pending list, and handed to the
+// native as they are, so that the call builds no list. Before the frame machine
+// takes over anywhere (the list's frame, an argument the list does not hold
+// in place, the native's body in a frame), they are appended to the pending
+// list in order, as the list's handler would have appended them.
+class ArgumentValues {
+public:
+    static constexpr int32_t kCapacity = 4;
+
+    ArgumentValues() = default;
+    ~ArgumentValues()
+    {
+        for (int32_t index = 0; index < m_count; ++index)
+            values::dropRef(m_values[index]);
+    }
+    ArgumentValues(const ArgumentValues&) = delete;
+    ArgumentValues& operator=(const ArgumentValues&) = delete;
+
+    // Whether the next argument may be held here.
+    bool hasRoom() const { return m_enabled && m_count < kCapacity; }
+    void add(const SyntaxNode* argument, ScriptValue* value)
+    {
+        values::retainValue(value);
+        m_arguments[m_count] = argument;
+        m_values[m_count] = value;
+        ++m_count;
+    }
+    ScriptValue* const* values() const { return m_values; }
+    int32_t count() const { return m_count; }
+    const ArgumentValues* given() const { return this; }
+
+    // Appends what is held to call's pending list and holds nothing more.
+    // When memory runs out the list takes its frame holding the value that
+    // could not be appended and fails there, as its handler would.
+    [[nodiscard]] int moveToList(Evaluator& evaluator, EvalFrame& call, const SyntaxNode* list)
+    {
+        m_enabled = false;
+        return m_count == 0 ? kKeepRunning : appendHeld(evaluator, call, list);
+    }
+
+private:
+    [[nodiscard]] int appendHeld(Evaluator& evaluator, EvalFrame& call, const SyntaxNode* list);
+
+    bool m_enabled = true;
+    int32_t m_count = 0;
+    // Only the first m_count entries are set.
+    const SyntaxNode* m_arguments[kCapacity];
+    ScriptValue* m_values[kCapacity];
+};
+
 // The call's value: an object under construction, what a Return handed back or
 // a native answered (undefined when nothing), or undefined after a script body
 // ran to its end.
@@ -156,13 +208,17 @@ int finishCall(Evaluator& evaluator)
 // The work of the native body's handler for a native call: the dispatcher's
 // answer to the call's callee, receiver and arguments in the current global object.
 ScriptValue* dispatchNative(FunctionObject* callee, const EvalFrame& frame, ExecutionContext& context,
-                            frontend::CompiledScript*& script)
+                            frontend::CompiledScript*& script, const ArgumentValues* values = nullptr)
 {
     values::NativeCall call;
     call.callee = callee;
     call.thisObject = frame.thisObject();
     call.arguments = frame.arguments();
     call.globalObject = context.globalObject();
+    if (values && values->count() > 0) {
+        call.argumentValues = values->values();
+        call.argumentValueCount = values->count();
+    }
     ScriptValue* result = values::NativeDispatcher::dispatch(call);
     script = call.script;
     return result;
@@ -172,20 +228,22 @@ ScriptValue* dispatchNative(FunctionObject* callee, const EvalFrame& frame, Exec
 // run) needs nothing from its body's frame that the call's frame does not
 // hold, so the body is carried out here, its push charged, and the call
 // finishes as after that frame's ascent.
-int runNativeInPlace(Evaluator& evaluator, FunctionObject* function)
+int runNativeInPlace(Evaluator& evaluator, FunctionObject* function, const ArgumentValues* values)
 {
     evaluator.chargePushInPlace();
     // Only eval hands back code, so script stays null here.
     frontend::CompiledScript* script = nullptr;
-    HeldValue result(dispatchNative(function, evaluator.frame(), evaluator.context(), script));
+    HeldValue result(dispatchNative(function, evaluator.frame(), evaluator.context(), script, values));
     const int code = evaluator.ascendInPlace(engine().nativeBody, result.get());
     return code == kKeepRunning ? finishCall(evaluator) : code;
 }
 
 // The argument list completed: choose the receiver, build the object under
 // construction, switch to the function's home and run its body. Everything
-// that can fail is made before the frame changes.
-int enterFunction(Evaluator& evaluator)
+// that can fail is made before the frame changes. values, when it holds
+// arguments, goes to a native whose body the caller saw would run in place
+// (collectInPlace moves them to the list otherwise).
+int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
 {
     EvalFrame& frame = evaluator.frame();
     const SyntaxNode* node = evaluator.node();
@@ -195,6 +253,8 @@ int enterFunction(Evaluator& evaluator)
     const int32_t id = nativeIdOf(function);
     const bool constructing = id >= kFirstConstructor || underNew(node);
     ObjectValue* arguments = frame.pendingArguments();
+    if (arguments)
+        static_cast<objects::ArrayObject*>(arguments)->completeArgumentList();
 
     if (constructing && id == kImageId)
         return evaluator.ascend(constructImage(evaluator.context(), arguments));
@@ -246,7 +306,7 @@ int enterFunction(Evaluator& evaluator)
     if (!body)
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
     if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
-        return runNativeInPlace(evaluator, function);
+        return runNativeInPlace(evaluator, function, values);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 
@@ -259,54 +319,75 @@ bool isLeafArgument(const SyntaxNode* argument)
            kind == frontend::String;
 }
 
-// The argument list's frame, taken once its arguments cannot all be
-// evaluated in place: its push was already charged, and the arguments before
-// the current one are already in the call's pending list.
-int takeListFrame(Evaluator& evaluator, const SyntaxNode* list) { return evaluator.takeChargedFrame(list); }
-
 // An argument evaluated in place could not be appended to the call's pending
 // list: the list takes its frame and fails holding the value, as its handler does.
 int failAppend(Evaluator& evaluator, const SyntaxNode* list, ScriptValue* value)
 {
-    const int code = takeListFrame(evaluator, list);
+    const int code = evaluator.takeChargedFrame(list);
     if (code != kKeepRunning)
         return code;
     evaluator.frame().setOperandA(value);
     return evaluator.failHere();
 }
 
-// The callee is known: the argument list's turn. Fast path: arguments that are
-// names and literals are evaluated here, each push charged as the list's frame
-// and each leaf's would be, and appended to the call's pending list as that
-// frame's handler would; operators over names and literals are evaluated in
-// place too, the list taking its frame below theirs if they need frames after
-// all; the function is then entered as after the list's
-// ascent. At the first argument that needs more (a frame of its own, a push
-// that would suspend the run, a value that cannot be made or stored) the list
-// takes its frame, holding what its handler would hold, and the frame machine
-// goes on from there. write and writeln convert their arguments, which needs
-// the list's frame.
-int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
+int ArgumentValues::appendHeld(Evaluator& evaluator, EvalFrame& call, const SyntaxNode* list)
+{
+    int code = kKeepRunning;
+    for (int32_t index = 0; index < m_count; ++index) {
+        if (code == kKeepRunning && !appendArgument(call, m_arguments[index], m_values[index]))
+            code = failAppend(evaluator, list, m_values[index]);
+        values::dropRef(m_values[index]);
+    }
+    m_count = 0;
+    return code;
+}
+
+// collectArguments for a callee whose arguments are appended as they come:
+// ArgumentValues' steps with nothing held.
+struct NoArgumentValues {
+    static constexpr bool hasRoom() { return false; }
+    static void add(const SyntaxNode*, ScriptValue*) {}
+    static constexpr int32_t count() { return 0; }
+    static constexpr const ArgumentValues* given() { return nullptr; }
+    static int moveToList(Evaluator&, EvalFrame&, const SyntaxNode*) { return kKeepRunning; }
+};
+
+// The argument list's frame, taken once its arguments cannot all be
+// evaluated in place: its push was already charged, and the arguments before
+// the current one are already in the call's pending list, or held, and then
+// go there first.
+template <typename Held>
+int takeListFrame(Evaluator& evaluator, const SyntaxNode* list, Held& held)
+{
+    const int code = held.moveToList(evaluator, evaluator.frame(), list);
+    return code == kKeepRunning ? evaluator.takeChargedFrame(list) : code;
+}
+
+// The loop of collectArguments, the list's push charged, from its first
+// argument on. Held is ArgumentValues for a native that reads its arguments
+// by position, NoArgumentValues for any other callee.
+template <typename Held>
+int collectInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNode* first)
 {
     EvalFrame& call = evaluator.frame();
-    FunctionObject* target = functionOf(call.operandC());
-    const int32_t id = target ? nativeIdOf(target) : 0;
-    if (id == kWriteId || id == kWritelnId || !evaluator.nextPushInPlace() || engine().framePoolCount < 1)
-        return evaluator.descend(list, 0);
     ExecutionContext& context = evaluator.context();
-    evaluator.chargePushInPlace();
-    for (const SyntaxNode* argument = list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
+    Held held;
+    for (const SyntaxNode* argument = first; argument; argument = argument->nextSiblingNode()) {
         const bool leaf = isLeafArgument(argument);
         if ((!leaf && !isOperatorInPlace(argument->kind())) || !evaluator.nextPushInPlace()) {
-            const int code = takeListFrame(evaluator, list);
+            const int code = takeListFrame(evaluator, list, held);
             return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
         }
         ScriptValue* value = nullptr;
         if (!leaf) {
+            // The operators may take the list's frame, so the list holds every earlier argument first.
+            int code = held.moveToList(evaluator, call, list);
+            if (code != kKeepRunning)
+                return code;
             // The operators charge their own pushes and hand over a counted value.
-            int code = evaluator.evaluateArgumentInPlace(list, argument, value);
+            code = evaluator.evaluateArgumentInPlace(list, argument, value);
             if (code == kNotInPlace) {
-                code = takeListFrame(evaluator, list);
+                code = takeListFrame(evaluator, list, held);
                 return code == kKeepRunning ? evaluator.descend(argument, 0) : code;
             }
             if (code != kKeepRunning || !value)
@@ -321,21 +402,59 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
             value = lookupIdentifier(argument, call, context);
         } else if (!literalValue(argument, call, context, value)) {
             // The literal fails on its own frame above the list's.
-            int code = takeListFrame(evaluator, list);
+            int code = takeListFrame(evaluator, list, held);
             if (code == kKeepRunning) {
                 FrameFields fields = evaluator.inheritedFields();
                 code = evaluator.descendWith(argument, fields);
             }
             return code == kKeepRunning ? evaluator.failHere() : code;
         }
-        HeldValue held(value);
+        HeldValue result(value);
         evaluator.chargePushInPlace();
         context.setGlobalObject(call.homeObject());
+        if (held.hasRoom()) {
+            held.add(argument, value);
+            continue;
+        }
+        const int code = held.moveToList(evaluator, call, list);
+        if (code != kKeepRunning)
+            return code;
         if (!appendArgument(call, argument, value))
             return failAppend(evaluator, list, value);
     }
+    // The native's body takes its frame when its push would suspend the run.
+    if (held.count() > 0 && !evaluator.nextPushInPlace()) {
+        const int code = held.moveToList(evaluator, call, list);
+        if (code != kKeepRunning)
+            return code;
+    }
     const int code = evaluator.ascendInPlace(list, nullptr);
-    return code == kKeepRunning ? enterFunction(evaluator) : code;
+    return code == kKeepRunning ? enterFunction(evaluator, held.given()) : code;
+}
+
+// The callee is known: the argument list's turn. Fast path: arguments that are
+// names and literals are evaluated here, each push charged as the list's frame
+// and each leaf's would be, and appended to the call's pending list as that
+// frame's handler would (or held for a native, ArgumentValues); operators over
+// names and literals are evaluated in place too, the list taking its frame
+// below theirs if they need frames after all; the function is then entered as
+// after the list's ascent. At the first argument that needs more (a frame of
+// its own, a push that would suspend the run, a value that cannot be made or
+// stored) the list takes its frame, holding what its handler would hold, and
+// the frame machine goes on from there. write and writeln convert their
+// arguments, which needs the list's frame.
+int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
+{
+    EvalFrame& call = evaluator.frame();
+    FunctionObject* target = functionOf(call.operandC());
+    const int32_t id = target ? nativeIdOf(target) : 0;
+    if (id == kWriteId || id == kWritelnId || !evaluator.nextPushInPlace() || engine().framePoolCount < 1)
+        return evaluator.descend(list, 0);
+    evaluator.chargePushInPlace();
+    const SyntaxNode* first = list->firstChildNode();
+    if (id != 0 && first && values::NativeDispatcher::readsArgumentsByPosition(id))
+        return collectInPlace<ArgumentValues>(evaluator, list, first);
+    return collectInPlace<NoArgumentValues>(evaluator, list, first);
 }
 
 // A member callee completed in reference mode: operandA holds its object, and
@@ -504,6 +623,13 @@ int evaluateCall(Evaluator& evaluator)
         return enterFunction(evaluator);
     // The body completed, or a Return in it stopped here.
     return finishCall(evaluator);
+}
+
+int finishReturnedCall(Evaluator& evaluator, ScriptValue* value)
+{
+    if (underNew(evaluator.node()))
+        return evaluator.ascend(evaluator.frame().thisObject());
+    return evaluator.ascend(value ? value : undefinedValue());
 }
 
 // new -> "new" name | "new" call

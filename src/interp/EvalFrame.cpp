@@ -72,6 +72,8 @@ void EvalFrame::takePendingAsArguments()
     objects::ObjectValue* old = m_arguments;
     const bool ownedOld = (m_countedFields & kOwnsArguments) != 0;
     m_pendingArguments = nullptr;
+    if (!m_ownedScript)
+        m_countedFields &= static_cast<uint8_t>(~kSetPendingOrScript);
     m_arguments = list;
     if (list)
         m_countedFields |= kOwnsArguments;
@@ -119,8 +121,10 @@ void EvalFrame::releaseScopesAndScript()
         objects::ArrayObject::dropArgumentList(m_arguments);
     if (owned & kOwnsWith)
         values::dropRef(m_withObject);
-    setPendingArguments(nullptr);
-    setOwnedScript(nullptr);
+    if (owned & kSetPendingOrScript) {
+        setPendingArguments(nullptr);
+        setOwnedScript(nullptr);
+    }
 }
 
 void deletePooledFrames()

@@ -110,6 +110,9 @@ namespace zeljs::interp {
 [[nodiscard]] int evaluateNew(Evaluator& evaluator);
 [[nodiscard]] int evaluateNativeBody(Evaluator& evaluator);
 [[nodiscard]] int evaluateArgumentList(Evaluator& evaluator);
+// The current frame is a call whose body's return (holding value, may be
+// null) stopped at it: the call completes as its handler completes it then.
+[[nodiscard]] int finishReturnedCall(Evaluator& evaluator, values::ScriptValue* value);
 
 // MemberAccess.cpp, shared with calls: the object a string, number or boolean
 // stands for while one of its members is read. A String-constructed object

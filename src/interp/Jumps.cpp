@@ -22,12 +22,12 @@ bool isLoop(const SyntaxNode* node)
 }
 
 // Where a return stops: the call that is returning, an argument whose object
-// value is being converted by its own toString, or the bottom frame (the one
-// whose link below is its context).
-bool catchesReturn(const EvalFrame& frame, const ExecutionContext& context)
+// value is being converted by its own toString, or the bottom frame (whose
+// link below is its context's stack head).
+bool catchesReturn(const EvalFrame& frame, const util::ListLink* stackHead)
 {
     const SyntaxNode* node = frame.node();
-    if (frame.previousLink() == &context || !node)
+    if (frame.previousLink() == stackHead || !node)
         return true;
     const int kind = node->kind();
     return kind == frontend::Call || kind == frontend::New || (kind == frontend::List && frame.savedArgument());
@@ -101,7 +101,8 @@ int evaluateReturn(Evaluator& evaluator)
 int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
 {
     const SyntaxNode* lastRemoved = node;
-    while (!catchesReturn(evaluator.frame(), evaluator.context())) {
+    const util::ListLink* stackHead = &evaluator.context();
+    while (!catchesReturn(evaluator.frame(), stackHead)) {
         lastRemoved = evaluator.frame().node();
         if (evaluator.frame().ownedScript())
             standIn = lastRemoved;
@@ -109,6 +110,11 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
     }
     EvalFrame& top = evaluator.frame();
     top.clearOperands();
+    // A call that catches the return completes at once, as its handler
+    // completes it on reentry: the node the reentry would name (the return, or
+    // the stand-in for code run by eval) is never its callee or argument list.
+    if (top.previousLink() != stackHead && !top.ownedScript() && top.node() && top.node()->kind() == frontend::Call)
+        return finishReturnedCall(evaluator, value);
     if (value)
         top.pushOperand(value);
     if (top.below() && !top.ownedScript())
@@ -144,7 +150,7 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node, const UntakenIf* unta
     const int kind = node->kind();
     if (untakenIf) {
         const SyntaxNode* around = untakenIf->node->parentNode();
-        if (kind == frontend::Return ? catchesReturn(*m_frame, m_context)
+        if (kind == frontend::Return ? catchesReturn(*m_frame, &m_context)
                                      : kind == frontend::Continue && isLoop(around) && m_frame->node() != around)
             return kNotInPlace;
     }

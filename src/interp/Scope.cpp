@@ -25,20 +25,9 @@ using values::ScriptValue;
 // chain and the predefined members, without the refinements a class adds to
 // getProperty (a host element's own-name search, a built-in served first).
 // nameId carries the name's NameId from one scope to the next once known.
-inline ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
+[[gnu::always_inline]] inline ScriptValue* plainLookup(ObjectValue* object, const char* name, int& nameId)
 {
-    if (!object)
-        return nullptr;
-    // Fast path: an object with no records and no prototype (a call's locals
-    // before its first var) could only answer with a built-in, and a name
-    // that is not predefined has none; this is the miss the lookup would end
-    // in, without the call.
-    if (nameId == static_cast<int>(values::NameId::NotPredefined) && !object->firstProperty() &&
-        !object->constructorFunction()) {
-        engine().lastFoundPosition = 0;
-        return nullptr;
-    }
-    return object->lookupProperty(name, nameId);
+    return object ? object->lookupProperty(name, nameId) : nullptr;
 }
 
 // The with objects around frame inside the same call, innermost first. Frames
@@ -73,7 +62,8 @@ const objects::FunctionObject* evalFunction()
 // lookupName, with the name's NameId carried from scope to scope (nameId as
 // ObjectValue::lookupProperty takes it). Inline in both entry points, which
 // run at nearly every step.
-inline ScriptValue* findName(const char* name, int& nameId, EvalFrame& frame, ExecutionContext& context)
+[[gnu::always_inline]] inline ScriptValue* findName(const char* name, int& nameId, EvalFrame& frame,
+                                                    ExecutionContext& context)
 {
     if (frame.withObject()) {
         if (ScriptValue* found = lookupInWithObjects(name, nameId, frame))
@@ -115,10 +105,85 @@ int findIdentifierNameId(const frontend::SyntaxNode* identifier)
     return nameId;
 }
 
-ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame, ExecutionContext& context)
+namespace {
+
+// lookupIdentifier past its fast path. Apart, so that the fast path keeps
+// few registers and reaches no call before the global object's lookup.
+[[gnu::noinline]] ScriptValue* lookupIdentifierInScopes(const frontend::SyntaxNode* identifier, EvalFrame& frame,
+                                                        ExecutionContext& context)
 {
     int nameId = identifierNameId(identifier);
     return findName(identifier->text(), nameId, frame, context);
+}
+
+// What a call's scope (its locals, arguments or receiver) answers for a name
+// when its own search takes no call: the value, a miss that sends the walk on
+// to the next scope, or Unsure when only plainLookup can tell.
+enum class ScopeAnswer : uint8_t { Found, Missed, Unsure };
+
+// The hint of an identifier whose name is known not to be predefined.
+constexpr uint16_t kNotPredefinedHint = 2 + ObjectValue::kNameIdNotPredefined;
+
+[[gnu::always_inline]] inline ScopeAnswer askScopeInPlace(ObjectValue* scope, const char* name, uint16_t hint,
+                                                          ScriptValue*& value)
+{
+    values::PropertyRecord* record = nullptr;
+    if (!scope->findOwnPropertyInPlace(name, record, engine().lastFoundPosition))
+        return ScopeAnswer::Unsure;
+    // A record without a value misses as lookupProperty does.
+    if (record) {
+        value = record->value();
+        return value ? ScopeAnswer::Found : ScopeAnswer::Missed;
+    }
+    // No record: only a name no class serves on an object without a
+    // prototype is a miss without going further.
+    return hint == kNotPredefinedHint && !scope->constructorFunction() ? ScopeAnswer::Missed : ScopeAnswer::Unsure;
+}
+
+// The end of findName for a name no scope before the global object holds.
+[[gnu::always_inline]] inline ScriptValue* lookupGlobal(const char* name, int nameId, ExecutionContext& context)
+{
+    ObjectValue* global = context.globalObject();
+    ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
+    return found ? found : engine().theNull;
+}
+
+} // namespace
+
+ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame, ExecutionContext& context)
+{
+    // Fast path: the walk of findName written out for the common scopes, with
+    // no call before the global object's lookup. Wherever a scope cannot
+    // answer without a call (with objects, a receiver inside a call, a long
+    // list, a name a class may serve, a prototype) the whole walk is made
+    // from the start; the own searches made here have no effect it does not
+    // repeat.
+    const char* name = identifier->text();
+    if (frame.withObject() || !name)
+        return lookupIdentifierInScopes(identifier, frame, context);
+    const int nameId = identifierNameId(identifier);
+    const uint16_t hint = static_cast<uint16_t>(nameId + 2);
+    if (!frame.callee()) {
+        // Outside calls the receiver is asked first unless it is the global object.
+        ScriptValue* receiver = frame.thisObject();
+        if (receiver && receiver != context.globalObject() && receiver->isObject())
+            return lookupIdentifierInScopes(identifier, frame, context);
+        return lookupGlobal(name, nameId, context);
+    }
+    ScriptValue* value = nullptr;
+    if (ObjectValue* locals = frame.locals()) {
+        const ScopeAnswer answer = askScopeInPlace(locals, name, hint, value);
+        if (answer != ScopeAnswer::Missed)
+            return answer == ScopeAnswer::Found ? value : lookupIdentifierInScopes(identifier, frame, context);
+    }
+    if (ObjectValue* arguments = frame.arguments()) {
+        const ScopeAnswer answer = askScopeInPlace(arguments, name, hint, value);
+        if (answer != ScopeAnswer::Missed)
+            return answer == ScopeAnswer::Found ? value : lookupIdentifierInScopes(identifier, frame, context);
+    }
+    if (frame.thisObject())
+        return lookupIdentifierInScopes(identifier, frame, context);
+    return lookupGlobal(name, nameId, context);
 }
 
 namespace {
@@ -138,7 +203,8 @@ inline ScriptValue* plainStore(ObjectValue* object, const char* name, int nameId
 }
 
 // assignName, with the name's NameId (or kNameIdUnknown) for the scopes.
-ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
+// Inline in both entry points: every store to a bare name comes here.
+[[gnu::always_inline]] inline ScriptValue* storeName(const char* name, int nameId, ScriptValue* value, int operatorCode, EvalFrame& frame,
                        ExecutionContext& context)
 {
     if (frame.callee()) {

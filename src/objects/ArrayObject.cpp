@@ -167,17 +167,6 @@ namespace {
 // An argument list reads digit names by position (surplus arguments share the empty name).
 constexpr uint32_t kArgumentList = 1;
 
-// Frees the spare records no list took.
-void freeSpareRecords(Engine& state)
-{
-    for (int32_t index = 0; index < state.spareArgumentRecordCount; ++index) {
-        delete state.spareArgumentRecords[index];
-        state.spareArgumentRecords[index] = nullptr;
-    }
-    state.spareArgumentRecordCount = 0;
-    state.spareArgumentRecordsTaken = 0;
-}
-
 } // namespace
 
 ArrayObject* ArrayObject::takeArgumentList()
@@ -187,15 +176,6 @@ ArrayObject* ArrayObject::takeArgumentList()
         return new (std::nothrow) ArrayObject(kArgumentList);
     ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
     state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
-    // Its records, which hold nothing, wait for its arguments outside the list.
-    freeSpareRecords(state);
-    util::ListHead& records = list->properties();
-    int32_t count = 0;
-    while (auto* record = static_cast<PropertyRecord*>(records.first())) {
-        record->unlink();
-        state.spareArgumentRecords[count++] = record;
-    }
-    state.spareArgumentRecordCount = count;
     return list;
 }
 
@@ -203,20 +183,42 @@ ScriptValue* ArrayObject::appendArgument(const char* name, ScriptValue* value)
 {
     if (!name)
         name = "";
-    Engine& state = engine();
-    if (state.spareArgumentRecordsTaken < state.spareArgumentRecordCount) {
-        // The next spare record serves when it has the name; otherwise it goes.
-        PropertyRecord*& slot = state.spareArgumentRecords[state.spareArgumentRecordsTaken++];
-        PropertyRecord* record = slot;
-        slot = nullptr;
-        if (std::strcmp(record->name(), name) == 0) {
+    for (PropertyRecord* record = firstProperty(); record; record = nextProperty(record)) {
+        if (record->value())
+            continue;
+        // The first waiting record serves when it has the name; otherwise
+        // it and those after it go.
+        const char* kept = record->name();
+        if (kept[0] == name[0] && std::strcmp(kept, name) == 0) {
             record->setValue(value);
-            properties().append(record);
             return value;
         }
-        delete record;
+        dropWaitingRecords(record);
+        break;
     }
     return defineSharedProperty(name, value);
+}
+
+void ArrayObject::completeArgumentList()
+{
+    PropertyRecord* last = lastProperty();
+    if (!last || last->value())
+        return;
+    PropertyRecord* record = firstProperty();
+    while (record->value())
+        record = nextProperty(record);
+    dropWaitingRecords(record);
+}
+
+void ArrayObject::dropWaitingRecords(PropertyRecord* record)
+{
+    dropPropertyIndex();
+    while (record) {
+        PropertyRecord* next = nextProperty(record);
+        record->unlink();
+        delete record;
+        record = next;
+    }
 }
 
 void ArrayObject::dropArgumentList(ObjectValue* object)
@@ -235,11 +237,11 @@ void ArrayObject::dropArgumentList(ObjectValue* object)
     // and those whose last count went are destroyed in the same order. The
     // records stay in the list, holding nothing, up to the number kept.
     values::DeferredReleases deferred;
-    util::ListHead& records = list->properties();
+    list->dropPropertyIndex();
     int32_t kept = 0;
-    auto* record = static_cast<PropertyRecord*>(records.first());
+    PropertyRecord* record = list->firstProperty();
     while (record) {
-        auto* next = nextProperty(record);
+        PropertyRecord* next = nextProperty(record);
         if (kept < kSpareArgumentRecords) {
             record->setValue(nullptr);
             ++kept;
@@ -256,7 +258,6 @@ void ArrayObject::dropArgumentList(ObjectValue* object)
 void ArrayObject::releaseSpareArguments()
 {
     Engine& state = engine();
-    freeSpareRecords(state);
     while (state.spareArgumentListCount > 0) {
         ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
         state.spareArgumentLists[state.spareArgumentListCount] = nullptr;

@@ -49,22 +49,27 @@ public:
     int32_t elementCount() const { return m_elementCount; }
     uint32_t positional() const { return m_positional; }
 
-    // A call's argument list: a positional array, empty, with count 0; the
-    // last spare list kept when there is one, whose records then wait for
-    // the list's arguments. Null when memory runs out.
+    // A call's argument list: a positional array with count 0 and no
+    // arguments; the last spare list kept when there is one. Its records
+    // then wait, holding nothing, for the arguments to come. Null when memory
+    // runs out.
     [[nodiscard]] static ArrayObject* takeArgumentList();
     // Appends value as the argument of that name (null reads as the empty
-    // name) as defineSharedProperty does, reusing the next waiting record
-    // when it has that name. Null when memory runs out.
+    // name) as defineSharedProperty does: into the first waiting record when
+    // it has that name, else into a new one, the waiting ones dropped. Null
+    // when memory runs out.
     values::ScriptValue* appendArgument(const char* name, values::ScriptValue* value);
+    // Drops the records still waiting, so that the list holds exactly the
+    // arguments appended: before anything but appendArgument reads it.
+    void completeArgumentList();
     // Gives back a frame's count of an argument list (a list takeArgumentList
     // made, or null). A list no one else holds is emptied as its destruction
     // would empty it (its values given back in the same order) and kept as a
     // spare, with some of its records, while there is room and the heap is
     // below half its bound; otherwise the count goes as dropRef gives it back.
     static void dropArgumentList(ObjectValue* list);
-    // Frees the spare lists and records (at the end of each outermost run and
-    // at JS_Destroy, before the objects go).
+    // Frees the spare lists (at the end of each outermost run and at
+    // JS_Destroy, before the objects go).
     static void releaseSpareArguments();
 
     // Appends value under the decimal name of elementCount, which grows by one,
@@ -92,6 +97,8 @@ protected:
     bool removeElement(int32_t index);
 
 private:
+    // Deletes record, a waiting one, and every record after it.
+    void dropWaitingRecords(values::PropertyRecord* record);
     // The sort through exchangeSortOrder, each value's text taken once;
     // textsAskHost when some are asked of the host. False when it cannot be
     // used (memory short, or the host changed the array) and nothing was changed.

@@ -38,13 +38,13 @@ constexpr HostProperty kTextProperties[] = {
 
 } // namespace
 
-bool FormElement::describeProperty(int nameId, PropertyDescription& description)
+const HostProperty* FormElement::propertyRow(int nameId)
 {
-    if (HostObject::describeProperty(nameId, description))
-        return true;
+    if (const HostProperty* row = HostObject::propertyRow(nameId))
+        return row;
     int32_t count = 0;
     const HostProperty* rows = rowsOf(kElementProperties, count);
-    return describeFromTable(rows, count, nameId, description);
+    return rowInTable(rows, count, nameId);
 }
 
 const HostProperty* PlainElement::propertyTable(int32_t& count) const

@@ -13,7 +13,7 @@ class FormElement : public HostObject {
 public:
     int classCode() override { return m_classCode; }
     // The class's own table, then the shared element properties.
-    bool describeProperty(int nameId, PropertyDescription& description) override;
+    const HostProperty* propertyRow(int nameId) override;
 
 protected:
     FormElement(JS_Handle hostHandle, int32_t classCode) : HostObject(hostHandle), m_classCode(classCode) {}

@@ -77,11 +77,25 @@ const HostProperty* scanTable(const HostProperty* table, int32_t count, int name
 // from NameId to its first row naming it, built the first time the table is
 // described; it answers exactly as scanTable does. The tables are constant
 // data, so the index never goes stale and is shared by every engine.
-struct TableIndex {
+} // namespace
+
+struct HostTableIndex {
     const HostProperty* table = nullptr;
     int32_t count = 0;
     uint8_t rowPlusOne[values::kPredefinedNameCount] = {}; // 0: no row names the id
+
+    // The first row naming nameId, or null.
+    const HostProperty* rowOf(int nameId) const
+    {
+        if (nameId < 0 || nameId >= values::kPredefinedNameCount || rowPlusOne[nameId] == 0)
+            return nullptr;
+        return &table[rowPlusOne[nameId] - 1];
+    }
 };
+
+namespace {
+
+using TableIndex = HostTableIndex;
 
 constexpr int32_t kIndexSlots = 64; // far more than there are class tables
 TableIndex g_tableIndexes[kIndexSlots];
@@ -114,24 +128,26 @@ const TableIndex* indexOf(const HostProperty* table, int32_t count)
 
 } // namespace
 
-bool HostObject::describeProperty(int nameId, PropertyDescription& description)
+const HostProperty* HostObject::propertyRow(int nameId)
 {
+    if (m_tableIndex)
+        return m_tableIndex->rowOf(nameId);
     int32_t count = 0;
     const HostProperty* table = propertyTable(count);
-    return describeFromTable(table, count, nameId, description);
+    m_tableIndex = indexOf(table, count);
+    return rowInTable(table, count, nameId);
 }
 
-bool HostObject::describeFromTable(const HostProperty* table, int32_t count, int nameId,
-                                   PropertyDescription& description)
+const HostProperty* HostObject::rowInTable(const HostProperty* table, int32_t count, int nameId)
+{
+    const TableIndex* index = indexOf(table, count);
+    return index ? index->rowOf(nameId) : scanTable(table, count, nameId);
+}
+
+bool HostObject::describeProperty(int nameId, PropertyDescription& description)
 {
     description = PropertyDescription{};
-    const HostProperty* row = nullptr;
-    if (const TableIndex* index = indexOf(table, count)) {
-        if (nameId >= 0 && nameId < values::kPredefinedNameCount && index->rowPlusOne[nameId] != 0)
-            row = &table[index->rowPlusOne[nameId] - 1];
-    } else {
-        row = scanTable(table, count, nameId);
-    }
+    const HostProperty* row = propertyRow(nameId);
     if (!row)
         return false;
     description.writable = row->writable;
@@ -146,28 +162,30 @@ bool HostObject::describeFromTable(const HostProperty* table, int32_t count, int
 
 ScriptValue* HostObject::readyValue(int) { return nullptr; }
 
-bool HostObject::ownsName(int nameId)
-{
-    PropertyDescription description;
-    return nameId >= 0 && describeProperty(nameId, description);
-}
+bool HostObject::ownsName(int nameId) { return nameId >= 0 && propertyRow(nameId); }
 
 ScriptValue* HostObject::getBuiltinProperty(int nameId)
 {
-    if (nameId < 0)
-        return nullptr;
-    PropertyDescription description;
-    if (!describeProperty(nameId, description))
-        return ObjectValue::getBuiltinProperty(nameId);
-    if (description.hasReadyValue)
+    // The row itself, not its description: the window's Math, Date and
+    // global functions are read here at nearly every step of some scripts.
+    const HostProperty* row = nameId >= 0 ? propertyRow(nameId) : nullptr;
+    if (!row)
+        return nameId >= 0 ? ObjectValue::getBuiltinProperty(nameId) : nullptr;
+    switch (row->kind) {
+    case HostPropertyKind::Ready:
         return readyValue(nameId);
-    if (description.functionId >= 0)
-        return nativeFunction(description.functionId);
-    if (description.objectValued) {
+    case HostPropertyKind::Method:
+        if (row->functionId >= 0)
+            return nativeFunction(row->functionId);
+        break;
+    case HostPropertyKind::Object: {
         JS_GetObjectPropertyCallback getObject = engine().callbacks.getObjectProperty;
         if (!getObject)
             return nullptr;
         return reinterpret_cast<ScriptValue*>(getObject(m_hostHandle, nameId, classCode()));
+    }
+    case HostPropertyKind::Host:
+        break;
     }
     return readHostProperty(m_hostHandle, nameId, classCode());
 }

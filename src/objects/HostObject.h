@@ -64,6 +64,8 @@ struct PropertyDescription {
 // are the engine's shared native functions, a few values the engine makes
 // itself, and everything else is asked of the host on every read. Nothing the
 // host answers is cached.
+struct HostTableIndex;
+
 class HostObject : public ClassObject {
 public:
     explicit HostObject(JS_Handle hostHandle) : m_hostHandle(hostHandle) {}
@@ -77,9 +79,12 @@ public:
     // The name the host gives this object (callback 1 with the own-name id), or null.
     const char* hostName() override;
 
-    // Host-class operation, after the class operations: whether nameId is a
-    // property of the class, and how it is served.
-    virtual bool describeProperty(int nameId, PropertyDescription& description);
+    // Whether nameId is a property of the class, and how it is served.
+    bool describeProperty(int nameId, PropertyDescription& description);
+
+    // Host-class operation, after the class operations: the first row of the
+    // class's tables that names nameId, or null.
+    virtual const HostProperty* propertyRow(int nameId);
 
 protected:
     // Whether a lookup handed on may come back to the object that handed it on.
@@ -115,12 +120,10 @@ protected:
     // answers with null): reads never reach a stored property of that name.
     bool ownsName(int nameId) override;
 
-    // The class's property table; describeProperty searches it.
+    // The class's property table; propertyRow searches it.
     virtual const HostProperty* propertyTable(int32_t& count) const = 0;
-    // Describes nameId from the count rows of table: true when a row names it.
-    // The description is reset first either way.
-    static bool describeFromTable(const HostProperty* table, int32_t count, int nameId,
-                                  PropertyDescription& description);
+    // The first of the count rows of table that names nameId, or null.
+    static const HostProperty* rowInTable(const HostProperty* table, int32_t count, int nameId);
     // The value of a Ready row, made when it is read (fresh or borrowed), or null.
     virtual values::ScriptValue* readyValue(int nameId);
     // Assignment through callback 3 (the host put).
@@ -128,6 +131,9 @@ protected:
 
 private:
     JS_Handle m_hostHandle;
+    // The index of propertyTable's rows, found at the first describe: a
+    // class's table is constant, and so is its index.
+    const HostTableIndex* m_tableIndex = nullptr;
     bool m_lookupBusy = false; // a NestedLookup of this object is running
 };
 

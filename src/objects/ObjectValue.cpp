@@ -34,27 +34,6 @@ constexpr int32_t kArrayConstructorId = nativeIdValue(NativeId::ArrayConstructor
 constexpr int32_t kDateConstructorId = nativeIdValue(NativeId::DateConstructor);
 constexpr int32_t kFunctionConstructorId = nativeIdValue(NativeId::FunctionConstructor);
 
-// Lists longer than this are searched through a name index once a search
-// has walked past this many records.
-constexpr int32_t kIndexedLength = 8;
-
-// How the first bytes of two names compare. Property names are mostly a few
-// bytes long, which a loop here compares in fewer instructions than a call to
-// strcmp; names that agree in all their first kComparedHere bytes are left to strcmp.
-constexpr int kComparedHere = 16;
-enum class ShortMatch { Different, Same, SamePrefix };
-
-inline ShortMatch compareShortName(const char* left, const char* right)
-{
-    for (int at = 0; at < kComparedHere; ++at) {
-        if (left[at] != right[at])
-            return ShortMatch::Different;
-        if (left[at] == '\0')
-            return ShortMatch::Same;
-    }
-    return ShortMatch::SamePrefix;
-}
-
 // A decimal integer has at most 20 characters with its sign.
 constexpr int kKeyTextSize = values::kDecimalTextSize;
 
@@ -229,21 +208,6 @@ ScriptValue* ObjectValue::getBuiltinProperty(int nameId)
 // every object on it has been searched.
 ScriptValue* ObjectValue::getNamedProperty(const char* name, int nameId) { return lookupProperty(name, nameId); }
 
-// The own records are searched first, apart from the rest: a name found there
-// (most lookups) costs no more than the search, and so does a miss on an
-// object without a prototype for a name no class serves (the miss has
-// already left lastFoundPosition at 0).
-ScriptValue* ObjectValue::lookupProperty(const char* name, int& nameId)
-{
-    if (!name)
-        return nullptr;
-    if (PropertyRecord* record = findOwnProperty(name))
-        return record->value();
-    if (nameId == static_cast<int>(values::NameId::NotPredefined) && !m_constructorFunction)
-        return nullptr;
-    return lookupBeyondOwnProperties(name, nameId);
-}
-
 ObjectValue::Presence ObjectValue::namedPropertyPresence(const char* name, int nameId)
 {
     if (!name)
@@ -297,15 +261,7 @@ ScriptValue* ObjectValue::lookupBeyondOwnProperties(const char* name, int& nameI
     return getBuiltinProperty(nameId);
 }
 
-ScriptValue* ObjectValue::assignOwnProperty(const char* name, ScriptValue* value, int operatorCode)
-{
-    if (!name)
-        return nullptr;
-    PropertyRecord* record = findOwnPropertyQuietly(name);
-    return record ? assignRecord(record, value, operatorCode) : nullptr;
-}
-
-inline ScriptValue* ObjectValue::assignRecord(PropertyRecord* record, ScriptValue* value, int operatorCode)
+ScriptValue* ObjectValue::assignRecord(PropertyRecord* record, ScriptValue* value, int operatorCode)
 {
     switch (operatorCode) {
     case frontend::PostIncrement:
@@ -469,72 +425,32 @@ int32_t ObjectValue::countEarlierSameValue() const
     return count;
 }
 
-// Inline in the two finds below, which every lookup and assignment of a
-// property goes through.
-inline PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& position) const
-{
-    if (m_propertyIndex)
-        return m_propertyIndex->find(name, position);
-    // Fast path: the walk stops at the head by address and compares short
-    // names itself; it calls nothing but the rare ends below, so it needs
-    // almost no registers saved. It finds what strcmp over the records in
-    // order finds.
-    int32_t walked = 0;
-    const util::ListLink* head = &m_properties;
-    for (util::ListLink* link = head->nextLink(); link != head; link = link->nextLink()) {
-        ++walked;
-        auto* record = static_cast<PropertyRecord*>(link);
-        const char* recordName = record->name();
-        if (recordName[0] != name[0])
-            continue;
-        // The first bytes agree, so the compare starts after them (an empty
-        // name is then the same name).
-        const ShortMatch match = name[0] ? compareShortName(recordName + 1, name + 1) : ShortMatch::Same;
-        if (match == ShortMatch::SamePrefix)
-            return searchFromLongName(record, name, walked, position);
-        if (match == ShortMatch::Same)
-            return foundByWalk(record, walked, position);
-    }
-    return foundByWalk(nullptr, walked, position);
-}
-
-PropertyRecord* ObjectValue::findOwnProperty(const char* name) const
-{
-    return searchOwnProperties(name, engine().lastFoundPosition);
-}
-
-PropertyRecord* ObjectValue::findOwnPropertyQuietly(const char* name) const
-{
-    int32_t position = 0;
-    return searchOwnProperties(name, position);
-}
-
 void ObjectValue::dropPropertyIndex() const
 {
     delete m_propertyIndex;
     m_propertyIndex = nullptr;
 }
 
-
-PropertyRecord* ObjectValue::searchFromLongName(PropertyRecord* record, const char* name, int32_t walked,
-                                                int32_t& position) const
+PropertyRecord* ObjectValue::searchOwnPropertiesFully(const char* name, int32_t& position) const
 {
+    if (m_propertyIndex)
+        return m_propertyIndex->find(name, position);
+    int32_t walked = 0;
+    PropertyRecord* found = nullptr;
     const util::ListLink* head = &m_properties;
-    for (util::ListLink* link = record; link != head; link = link->nextLink(), ++walked) {
-        record = static_cast<PropertyRecord*>(link);
-        if (std::strcmp(record->name(), name) == 0)
-            return foundByWalk(record, walked, position);
+    for (util::ListLink* link = head->nextLink(); link != head; link = link->nextLink()) {
+        ++walked;
+        auto* record = static_cast<PropertyRecord*>(link);
+        if (std::strcmp(record->name(), name) == 0) {
+            found = record;
+            break;
+        }
     }
-    return foundByWalk(nullptr, walked - 1, position);
-}
-
-PropertyRecord* ObjectValue::foundByWalk(PropertyRecord* record, int32_t walked, int32_t& position) const
-{
-    position = record ? walked : 0;
+    position = found ? walked : 0;
     // The index is a shortcut only: when it cannot be made, searches go on walking.
     if (walked > kIndexedLength)
         m_propertyIndex = PropertyIndex::build(m_properties);
-    return record;
+    return found;
 }
 
 void ObjectValue::appendProperty(PropertyRecord* record)

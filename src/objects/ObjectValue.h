@@ -1,6 +1,7 @@
 // The engine's object: named properties in creation order, an internal value and a constructor link.
 #pragma once
 
+#include "api/Engine.h"
 #include "util/ListLink.h"
 #include "values/PropertyRecord.h"
 #include "values/ReferenceHolder.h"
@@ -12,6 +13,27 @@ namespace zeljs::objects {
 
 class FunctionObject;
 class PropertyIndex;
+
+// Lists longer than this are searched through a name index once a search
+// has walked past this many records.
+constexpr int32_t kIndexedLength = 8;
+
+// How the first bytes of two names compare. Property names are mostly a few
+// bytes long, which a loop here compares in fewer instructions than a call to
+// strcmp; names that agree in all their first kComparedHere bytes are left to strcmp.
+constexpr int kComparedHere = 16;
+enum class ShortMatch { Different, Same, SamePrefix };
+
+inline ShortMatch compareShortName(const char* left, const char* right)
+{
+    for (int at = 0; at < kComparedHere; ++at) {
+        if (left[at] != right[at])
+            return ShortMatch::Different;
+        if (left[at] == '\0')
+            return ShortMatch::Same;
+    }
+    return ShortMatch::SamePrefix;
+}
 
 // An object. Its properties are PropertyRecords kept in the order they were
 // created and found by exact name: a linear search of a short list, and of a
@@ -64,6 +86,8 @@ public:
     virtual values::ScriptValue* getBuiltinProperty(int nameId);
     // A name whose NameId has not been looked up yet.
     static constexpr int kNameIdUnknown = -2;
+    // The NameId of a name the predefined-name table does not hold.
+    static constexpr int kNameIdNotPredefined = -1;
     // Own records first, then the constructor's prototype chain, then the
     // class's built-ins. The result is borrowed; null when there is none.
     values::ScriptValue* getProperty(const char* name) { return getNamedProperty(name, kNameIdUnknown); }
@@ -76,7 +100,28 @@ public:
     // name: nameId is kNameIdUnknown or the name's NameId (-1 when it is not
     // predefined). An unknown id the lookup needs is found once and stored
     // back, so the name's text is measured and hashed at most once.
-    values::ScriptValue* lookupProperty(const char* name, int& nameId);
+    // The own records are searched first, apart from the rest: a name found
+    // there (most lookups) costs no more than the search, and so does a miss
+    // on an object without a prototype for a name no class serves (the miss
+    // has already left lastFoundPosition at 0). Inline: the scope walk asks
+    // several objects for every bare name.
+    values::ScriptValue* lookupProperty(const char* name, int& nameId)
+    {
+        if (!name)
+            return nullptr;
+        if (values::PropertyRecord* record = findOwnProperty(name))
+            return record->value();
+        if (nameId == kNameIdNotPredefined && !m_constructorFunction)
+            return nullptr;
+        return lookupBeyondOwnProperties(name, nameId);
+    }
+    // Fast path: the own search of findOwnProperty where it takes no call: on
+    // a list without an index, a name whose first kComparedHere bytes decide
+    // it, within the first kIndexedLength records (so the search would build
+    // no index). True, with record the first record of that name or null and
+    // position its 1-based position or 0, as the search leaves them; false,
+    // with neither changed, when only the full search can tell.
+    bool findOwnPropertyInPlace(const char* name, values::PropertyRecord*& record, int32_t& position) const;
     // Whether getNamedProperty(name, nameId) would find a value, told without
     // making the value, for a caller that only chooses where to look. Unknown
     // when that cannot be told without the lookup itself (then the caller
@@ -102,7 +147,15 @@ public:
     // the own record of that name, or null when there is none or the
     // assignment is refused. Not virtual, so no class refines it; the caller
     // knows no class of the object serves the name.
-    values::ScriptValue* assignOwnProperty(const char* name, values::ScriptValue* value, int operatorCode);
+    // Inline: every store to a bare name inside a call tries the call's
+    // locals and arguments this way, and most of them miss.
+    values::ScriptValue* assignOwnProperty(const char* name, values::ScriptValue* value, int operatorCode)
+    {
+        if (!name)
+            return nullptr;
+        values::PropertyRecord* record = findOwnPropertyQuietly(name);
+        return record ? assignRecord(record, value, operatorCode) : nullptr;
+    }
     // The name the host knows this object by in collections, or null.
     virtual const char* hostName();
     // Initialises a freshly built object for the native constructor nativeId
@@ -171,7 +224,11 @@ protected:
     // lastFoundPosition at the record's 1-based position, 0 after a miss.
     values::PropertyRecord* findOwnProperty(const char* name) const;
     // The own record of that exact name without touching lastFoundPosition.
-    values::PropertyRecord* findOwnPropertyQuietly(const char* name) const;
+    values::PropertyRecord* findOwnPropertyQuietly(const char* name) const
+    {
+        int32_t position = 0;
+        return searchOwnProperties(name, position);
+    }
     // The prototype that continues a lookup missing on this object: the
     // constructor's functionPrototype, or null.
     ObjectValue* lookupPrototype() const;
@@ -185,13 +242,10 @@ private:
     // after a miss), through the index when there is one; a walk past
     // kIndexedLength records builds the index for the next search.
     values::PropertyRecord* searchOwnProperties(const char* name, int32_t& position) const;
-    // The rest of searchOwnProperties from record, the walked-th record, whose
-    // name starts as name does for longer than the walk compares itself.
-    values::PropertyRecord* searchFromLongName(values::PropertyRecord* record, const char* name, int32_t walked,
-                                               int32_t& position) const;
-    // The end of searchOwnProperties after walking walked records: record is
-    // the one found, or null; a long walk builds the index.
-    values::PropertyRecord* foundByWalk(values::PropertyRecord* record, int32_t walked, int32_t& position) const;
+    // searchOwnProperties where findOwnPropertyInPlace cannot tell: through
+    // the index, or by a walk comparing whole names that builds the index
+    // when it passes kIndexedLength records.
+    values::PropertyRecord* searchOwnPropertiesFully(const char* name, int32_t& position) const;
     // Appends record at the end of the list and tells the index.
     void appendProperty(values::PropertyRecord* record);
 
@@ -201,5 +255,52 @@ private:
     // Owned; null for short lists and whenever it could not be made or kept.
     mutable PropertyIndex* m_propertyIndex = nullptr;
 };
+
+// Inline: every lookup and assignment of a property goes through them. The
+// walk stops at the head by address and compares short names itself; it
+// calls nothing, so it needs almost no registers saved. It finds what strcmp
+// over the records in order finds.
+inline bool ObjectValue::findOwnPropertyInPlace(const char* name, values::PropertyRecord*& found,
+                                                int32_t& position) const
+{
+    if (m_propertyIndex)
+        return false;
+    int32_t walked = 0;
+    const util::ListLink* head = &m_properties;
+    for (util::ListLink* link = head->nextLink(); link != head; link = link->nextLink()) {
+        if (++walked > kIndexedLength)
+            return false;
+        auto* record = static_cast<values::PropertyRecord*>(link);
+        const char* recordName = record->name();
+        if (recordName[0] != name[0])
+            continue;
+        // The first bytes agree, so the compare starts after them (an empty
+        // name is then the same name).
+        const ShortMatch match = name[0] ? compareShortName(recordName + 1, name + 1) : ShortMatch::Same;
+        if (match == ShortMatch::SamePrefix)
+            return false;
+        if (match == ShortMatch::Same) {
+            position = walked;
+            found = record;
+            return true;
+        }
+    }
+    position = 0;
+    found = nullptr;
+    return true;
+}
+
+inline values::PropertyRecord* ObjectValue::searchOwnProperties(const char* name, int32_t& position) const
+{
+    values::PropertyRecord* record = nullptr;
+    if (findOwnPropertyInPlace(name, record, position))
+        return record;
+    return searchOwnPropertiesFully(name, position);
+}
+
+inline values::PropertyRecord* ObjectValue::findOwnProperty(const char* name) const
+{
+    return searchOwnProperties(name, engine().lastFoundPosition);
+}
 
 } // namespace zeljs::objects

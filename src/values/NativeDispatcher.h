@@ -29,8 +29,14 @@ struct NativeCall {
     // construction, or null.
     ScriptValue* thisObject = nullptr;
     // The call's argument list: its records hold the argument values in order.
-    // Null for a call without arguments.
+    // Null for a call without arguments, and when argumentValues holds them.
     objects::ObjectValue* arguments = nullptr;
+    // The argument values themselves, in order, when the evaluator hands them
+    // over without a list: only to a native that reads them by position
+    // (NativeDispatcher::readsArgumentsByPosition), never to one that keeps or
+    // passes on the list.
+    ScriptValue* const* argumentValues = nullptr;
+    int32_t argumentValueCount = 0;
     // The context's global object (a window in the browser), or null.
     objects::ObjectValue* globalObject = nullptr;
     // Out: code compiled during the call that the evaluator must run next, in
@@ -38,8 +44,8 @@ struct NativeCall {
     // entry; a script left here has count 0 and the evaluator takes it.
     frontend::CompiledScript* script = nullptr;
 
-    // Argument position (1-based): the value of the position-th record, or null
-    // when there are fewer records or no list.
+    // Argument position (1-based): the value of the position-th record (or
+    // argument value), or null when there are fewer or none.
     [[nodiscard]] ScriptValue* argument(int32_t position) const;
 };
 
@@ -51,6 +57,12 @@ struct NativeCall {
 class NativeDispatcher {
 public:
     [[nodiscard]] static ScriptValue* dispatch(NativeCall& call);
+    // Whether the native of this id reads its arguments only through
+    // NativeCall::argument, so that it may be given argumentValues instead of
+    // a list: the functions of the string, Math, date and global libraries
+    // other than eval (whose call goes on in frames). The host's functions and
+    // the constructors get the list.
+    [[nodiscard]] static bool readsArgumentsByPosition(int32_t id);
 };
 
 } // namespace zeljs::values

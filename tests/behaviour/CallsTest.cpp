@@ -115,6 +115,32 @@ TEST_F(Calls, OperatorArgumentsAndMemberCalleesGiveTheirValues)
     });
 }
 
+TEST_F(Calls, NativeArgumentsArriveInOrderWhereverTheirEvaluationChanges)
+{
+    // A native's arguments evaluated in place are held apart from the argument
+    // list until one needs the list: an operator, a call, more than a few of
+    // them, or the end of the budget (the differential test runs these rows
+    // with budgets that end inside each call).
+    checkRows({
+        {"names and literals", "a = 3; b = 'x'; Math.max(a, 7) + b.indexOf('x', 0)", kOther, "7", nullptr},
+        {"a name, then an operator", "a = 2; Math.pow(a, a + 1)", kOther, "8", nullptr},
+        {"an operator, then a name", "a = 2; Math.pow(a + 1, a)", kOther, "9", nullptr},
+        {"a name, then a call", "a = 9; b = 4; Math.max(a - 8, Math.min(a, b))", kOther, "4", nullptr},
+        {"a literal, then a call over names", "a = 9; Math.pow(2, Math.sqrt(a))", kOther, "8", nullptr},
+        {"six components, read as written or computed",
+         "y = 1990; (Date.UTC(y, 0, 2, 3, 4, 5) == Date.UTC(y, 0, 1 + 1, 3, 4, 5)) + ',' + "
+         "(Date.UTC(y, 0, 2, 3, 4, 5) - Date.UTC(y, 0, 1, 3, 4, 5))",
+         kOther, "true,86400000", nullptr},
+        {"seven components are refused as none are", "Date.UTC(1, 2, 3, 4, 5, 6, 7) == Date.UTC()", kTrue, "true",
+         nullptr},
+        {"surplus arguments are ignored", "s = 'abcabc'; s.indexOf('c', 3, 9, 9, 9, 9)", kOther, "5", nullptr},
+        {"a radix", "t = '17'; r = 8; parseInt(t, r)", kOther, "15", nullptr},
+        {"a text argument", "s = 'abcdef'; i = 1; s.substring(i, 4).toUpperCase()", kOther, "BCD", nullptr},
+        {"a native constructed with new", "typeof new Math.max(1, 2)", kOther, "object", nullptr},
+        {"inside with", "o = new Object(); o.n = 5; with (o) { r = Math.max(n, 2) } r", kOther, "5", nullptr},
+    });
+}
+
 TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
 {
     // A call's locals are made by its first declaration, wherever that runs:
@@ -151,6 +177,49 @@ TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
          nullptr},
         {"each level of a recursion its own", "function r(n) { var v = n; if (n > 0) r(n - 1); return v } r(3)",
          kOther, "3", nullptr},
+    });
+}
+
+TEST_F(Calls, BareNamesInACallAreFoundInLocalsThenArgumentsThenGlobals)
+{
+    // The scope walk decides most names from the first records of each scope
+    // and leaves the rest (long lists, long names, predefined names, names a
+    // class serves) to the whole lookup: both must agree.
+    checkRows({
+        {"a local shadows its parameter", "function f(a) { var a = 2; return a } f(1)", kOther, "2", nullptr},
+        {"a parameter read past the locals", "function f(a) { var b = 1; return a + b } f(5)", kOther, "6",
+         nullptr},
+        {"a global read past locals and arguments", "g = 3; function f(a) { var v = 1; return g + v + a } f(10)",
+         kOther, "14", nullptr},
+        {"parameters past the eighth, read again and again",
+         "function f(a, b, c, d, e, k, g, h, i, j) { s = 0; for (n = 0; n < 20; n++) s += i + j + a; return s } "
+         "f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+         kOther, "400", nullptr},
+        {"a global read inside a call with ten parameters",
+         "w = 'far'; function f(a, b, c, d, e, k, g, h, i, j) { return w + j } f(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+         kOther, "far10", nullptr},
+        {"long parameter names that agree in their first sixteen bytes",
+         "function f(abcdefghijklmnopq1, abcdefghijklmnopq2) { return abcdefghijklmnopq2 + abcdefghijklmnopq1 } "
+         "f('x', 'y')",
+         kOther, "yx", nullptr},
+        {"predefined names as parameters", "function f(name, length) { return name + length } f('a', 'b')",
+         kOther, "ab", nullptr},
+        {"a window function and Math read inside a call", "function f(x) { return escape(' ') + Math.floor(x) } f(2.5)",
+         kOther, "%202", nullptr},
+        {"a predefined name the argument list serves comes before the window",
+         "function f(a) { return typeof join } typeof join + ',' + f(1)", kOther, "null,function", nullptr},
+        {"an empty parameter name list reads globals", "q = 'g'; function f() { return q } f()", kOther, "g",
+         nullptr},
+        {"a name nobody holds reads null inside a call", "function f(a) { var v = 1; return typeof nowhere } f(1)",
+         kOther, "null", nullptr},
+        {"with comes before the parameters",
+         "function f(a) { o = new Object(); o.a = 'member'; with (o) { return a } } f('arg')", kOther, "member",
+         nullptr},
+        {"a method's parameter comes before its receiver's member",
+         "o = new Object(); o.a = 'own'; function m(a) { return a + k } o.k = 'K'; o.m = m; o.m('arg')", kOther,
+         "argK", nullptr},
+        {"a constructor's parameter and a global", "t = '!'; function P(a) { this.v = a + t } p = new P('x'); p.v",
+         kOther, "x!", nullptr},
     });
 }
 

@@ -301,7 +301,7 @@ TEST(CallAllocationFailureTest, FailedAllocationStopsTheRunWithAReportAndLeaksNo
     const std::string source = "function P(a) { this.a = a } function f(a, b) { var l = a; return l + b }"
                                "p = new P(1); q = new P; t = f(p.a, 2) + f(3); s = new String('x');"
                                "function m() { return this.a } u = f(p.a + 1, 2 * 2) + Math.floor(1.5) + s.charAt(0);"
-                               "p.m = m; u = u + p.m();"
+                               "p.m = m; u = u + p.m() + Math.max(t, 1, 2, 3, 4) + Math.pow(t, t - 5) + Math.min(t, f(1));"
                                "a = new Array(1, 2); a.join('-') + t";
     zeljs::testing::expectFailedAllocationsStopCleanly(source, "1-2-6", kWindowHandle);
 }

@@ -200,7 +200,6 @@ TEST_F(ArrayObjectTest, AFinishedArgumentListGivesBackItsValuesAndServesTheNextC
     EXPECT_EQ(engine().liveReferenceHolders, holdersBefore + 1);
     ArrayObject* again = ArrayObject::takeArgumentList();
     EXPECT_EQ(again, list);
-    EXPECT_EQ(recordNames(again), "");
     EXPECT_EQ(again->refCount(), 0);
 
     // Records are reused where the names agree and made where they do not.
@@ -209,6 +208,7 @@ TEST_F(ArrayObjectTest, AFinishedArgumentListGivesBackItsValuesAndServesTheNextC
     ASSERT_NE(again->appendArgument("b", number(8)), nullptr);
     ASSERT_NE(again->appendArgument("c", number(9)), nullptr);
     ASSERT_NE(again->appendArgument("d", number(10)), nullptr);
+    again->completeArgumentList();
     EXPECT_EQ(recordNames(again), "a b c d");
     ASSERT_NE(again->getProperty("2"), nullptr);
     EXPECT_EQ(again->getProperty("2")->toNumber(), 9);
@@ -219,10 +219,21 @@ TEST_F(ArrayObjectTest, AFinishedArgumentListGivesBackItsValuesAndServesTheNextC
     ArrayObject::dropArgumentList(again);
     EXPECT_EQ(again->refCount(), 1);
     EXPECT_EQ(recordNames(again), "a b c d");
-    ArrayObject* fresh = hold(ArrayObject::takeArgumentList());
+    ArrayObject* fresh = ArrayObject::takeArgumentList();
     EXPECT_NE(fresh, again);
     values::dropRef(again);
     EXPECT_EQ(engine().liveReferenceHolders, holdersBefore + 1);
+
+    // A call with fewer arguments leaves no waiting record in its list.
+    values::retainValue(fresh);
+    ASSERT_NE(fresh->appendArgument("x", number(2)), nullptr);
+    ASSERT_NE(fresh->appendArgument("y", number(3)), nullptr);
+    ArrayObject::dropArgumentList(fresh);
+    ArrayObject* shorter = hold(ArrayObject::takeArgumentList());
+    EXPECT_EQ(shorter, fresh);
+    ASSERT_NE(shorter->appendArgument("x", number(1)), nullptr);
+    shorter->completeArgumentList();
+    EXPECT_EQ(recordNames(shorter), "x");
 }
 
 TEST_F(ArrayObjectTest, JoinAndConstructionFailQuietlyWhenMemoryRunsOut)
