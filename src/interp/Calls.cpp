@@ -290,11 +290,11 @@ int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
         // reaches it through the global object.
         home = static_cast<ObjectValue*>(receiver);
         frame.setThisObject(nullptr);
-    } else {
+    } else if (receiver != frame.thisObject()) {
         frame.setThisObject(receiver);
     }
     frame.takePendingAsArguments();
-    if (!keepsLocals)
+    if (!keepsLocals && frame.locals())
         frame.setLocals(nullptr);
     frame.clearOperands();
     if (function->homeObject())
@@ -307,6 +307,8 @@ int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
     if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
         return runNativeInPlace(evaluator, function, values);
+    if (!frame.withObject())
+        return evaluator.descendIntoBody(body, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 

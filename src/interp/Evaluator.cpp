@@ -371,6 +371,16 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
     return pushFrame(child);
 }
 
+int Evaluator::descendIntoBody(const SyntaxNode* body, objects::FunctionObject* callee)
+{
+    EvalFrame* child = takeFrame();
+    if (!child)
+        return failHere();
+    child->beginInherited(*m_frame, body, 0);
+    child->setCallee(callee);
+    return pushFrame(child);
+}
+
 int Evaluator::pushFrame(EvalFrame* child)
 {
     child->insertAfter(m_frame);

@@ -86,6 +86,10 @@ public:
         return descendInherited(node, wantReference);
     }
     [[nodiscard]] int descendWith(const frontend::SyntaxNode* node, const FrameFields& fields);
+    // descendWith for the body of a call's function: the current frame's
+    // fields with callee as the callee, in value mode. The current frame has
+    // no with object (the body's frame would have none either).
+    [[nodiscard]] int descendIntoBody(const frontend::SyntaxNode* body, objects::FunctionObject* callee);
 
     // Pops the current frame and hands result (counted; null for no value) to
     // the frame below. Popping the bottom frame ends the run with 1789 and no
