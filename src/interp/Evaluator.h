@@ -183,7 +183,8 @@ private:
                                                const frontend::SyntaxNode* parent = nullptr,
                                                values::ScriptValue** handedValue = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
-    // assigned a name or a literal, in value mode; a member target goes to
+    // assigned a name, a literal or a member of a name or of `this`, in value
+    // mode; a member target goes to
     // evaluateMemberStoreInPlace. Answers as evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
     // An if whose push was charged and whose condition was evaluated in
