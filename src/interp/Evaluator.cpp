@@ -267,6 +267,14 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
         if (!wantReference)
             code = evaluateIfInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Var:
+        if (!wantReference)
+            code = evaluateVarInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Block:
+        if (!wantReference)
+            code = evaluateBlockInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
             code = evaluateOperatorsInPlace(node);
@@ -455,6 +463,25 @@ int Evaluator::takeChargedFrame(const SyntaxNode* node)
     m_frame = frame;
     m_finishedChild = nullptr;
     return kKeepRunning;
+}
+
+EvalFrame* Evaluator::chargeUntakenFrame()
+{
+    if (engine().framePoolCount < 2)
+        return nullptr;
+    EvalFrame* frame = takeFrame();
+    chargePushInPlace();
+    return frame;
+}
+
+void Evaluator::linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const SyntaxNode* node)
+{
+    frame->beginInherited(*below, node, 0);
+    frame->insertAfter(below);
+    if (m_frame == below) {
+        m_frame = frame;
+        m_finishedChild = nullptr;
+    }
 }
 
 int Evaluator::takeIfFrame(const UntakenIf& untaken)
