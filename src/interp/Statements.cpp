@@ -2,9 +2,9 @@
 #include "interp/Handlers.h"
 
 #include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
-#include "frontend/OperatorLevel.h"
 #include "interp/Scope.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -182,6 +182,10 @@ int Evaluator::evaluateVarInPlace(const SyntaxNode* node)
     return code;
 }
 
+// An expression or a declaration holds no statement, so no break, continue
+// or return run inside it can reach the block: the frames it takes sit above
+// the current frame until it completes, and the block's frame can be linked
+// below them afterwards. Any other statement gets the block's frame first.
 int Evaluator::evaluateBlockInPlace(const SyntaxNode* node)
 {
     EvalFrame* below = m_frame;
