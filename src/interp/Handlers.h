@@ -1,6 +1,7 @@
 // The node handlers the evaluator dispatches to, grouped by the file that holds them.
 #pragma once
 
+#include "frontend/OperatorLevel.h"
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
 #include "values/NumberValue.h"
@@ -116,9 +117,13 @@ namespace zeljs::interp {
 // Comparisons.cpp: whether the comparison of that kind holds.
 [[nodiscard]] bool comparisonHolds(int kind, values::ScriptValue* left, values::ScriptValue* right);
 
-// OperatorSubtrees.cpp: whether an operator of this kind is evaluated by the
-// fast path that takes whole subtrees of operators, names and literals at once.
-[[nodiscard]] bool isOperatorInPlace(int kind);
+// Whether an operator of this kind is evaluated by the fast path that takes
+// whole subtrees of operators, names and literals at once (OperatorSubtrees.cpp).
+// Inline: every descent into an operator asks it.
+[[nodiscard]] inline bool isOperatorInPlace(int kind)
+{
+    return frontend::operatorResult(kind) != frontend::OperatorResult::None;
+}
 // How many operators that path keeps under way at once; deeper nesting goes on in frames.
 constexpr int32_t kMaxPendingOperators = 16;
 // Keeps at least count spare frames in the pool, so that work done in place
