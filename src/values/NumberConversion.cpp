@@ -11,8 +11,6 @@ namespace zeljs::values {
 
 namespace {
 
-constexpr int64_t kIntegerIndefinite = INT64_MIN;
-
 // Character classes of the C locale, independent of the host's locale settings.
 bool isSpaceByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
@@ -29,22 +27,6 @@ int digitValue(char c)
 }
 
 } // namespace
-
-int64_t truncateToInt64(double number) noexcept
-{
-    // Written so that NaN fails the test as well.
-    if (!(number >= -0x1p63 && number < 0x1p63))
-        return kIntegerIndefinite;
-    return static_cast<int64_t>(number);
-}
-
-int32_t truncateToInt32(double number) noexcept
-{
-    uint32_t low = static_cast<uint32_t>(static_cast<uint64_t>(truncateToInt64(number)));
-    if (low <= 0x7FFFFFFFu)
-        return static_cast<int32_t>(low);
-    return static_cast<int32_t>(low - 0x80000000u) + INT32_MIN;
-}
 
 uint32_t strtoul32(const char* text, int base, const char** end) noexcept
 {
@@ -160,6 +142,23 @@ int writeDecimal(int64_t value, char (&buffer)[kDecimalTextSize]) noexcept
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     int length = value < 0 ? 1 : 0;
     buffer[0] = '-';
+    // Fast path: the numbers below 1000 that indices and counters mostly are.
+    if (magnitude < 1000) {
+        char* digit = buffer + length;
+        if (magnitude >= 100) {
+            *digit++ = static_cast<char>('0' + magnitude / 100);
+            magnitude %= 100;
+            *digit++ = kPairs[magnitude * 2];
+            *digit++ = kPairs[magnitude * 2 + 1];
+        } else if (magnitude >= 10) {
+            *digit++ = kPairs[magnitude * 2];
+            *digit++ = kPairs[magnitude * 2 + 1];
+        } else {
+            *digit++ = static_cast<char>('0' + magnitude);
+        }
+        *digit = '\0';
+        return static_cast<int>(digit - buffer);
+    }
     int digits = 1;
     for (uint64_t bound = 10; digits < 20 && magnitude >= bound; bound *= 10)
         ++digits;

@@ -8,11 +8,23 @@ namespace zeljs::values {
 // Truncates toward zero. NaN, the infinities and magnitudes of 2^63 and more give
 // 0x8000000000000000, the "integer indefinite" value the 32-bit x86 processor
 // stores for a conversion it cannot represent; the cast itself would be undefined.
-[[nodiscard]] int64_t truncateToInt64(double number) noexcept;
+[[nodiscard]] inline int64_t truncateToInt64(double number) noexcept
+{
+    // Written so that NaN fails the test as well.
+    if (!(number >= -0x1p63 && number < 0x1p63))
+        return INT64_MIN;
+    return static_cast<int64_t>(number);
+}
 
 // The engine's (int) conversion: the low 32 bits of truncateToInt64 as a signed
 // integer, so 4294967297.0 gives 1 and every unrepresentable number gives 0.
-[[nodiscard]] int32_t truncateToInt32(double number) noexcept;
+[[nodiscard]] inline int32_t truncateToInt32(double number) noexcept
+{
+    const uint32_t low = static_cast<uint32_t>(static_cast<uint64_t>(truncateToInt64(number)));
+    if (low <= 0x7FFFFFFFu)
+        return static_cast<int32_t>(low);
+    return static_cast<int32_t>(low - 0x80000000u) + INT32_MIN;
+}
 
 // strtoul as the 32-bit runtime answers it: leading white space, then one sign,
 // then digits of the base (0 detects a "0x" or "0X" prefix and a leading 0 for
