@@ -157,7 +157,7 @@ int evaluate(ExecutionContext* context, const char** resultText)
     state.workCharge = previousCharge;
     // Spare argument lists serve the calls of one run; between runs nothing is kept.
     if (!previous)
-        objects::ArrayObject::releaseSpareArguments();
+        static_cast<void>(objects::ArrayObject::releaseSpareArguments());
     if (context && context->deletionRequested()) {
         // Deleted by the host during its own run: its final value goes with it.
         if (resultText)
@@ -277,6 +277,14 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case If:
         if (!wantReference)
             code = evaluateIfInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Var:
+        if (!wantReference)
+            code = evaluateVarInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Block:
+        if (!wantReference)
+            code = evaluateBlockInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
@@ -480,6 +488,25 @@ int Evaluator::takeChargedFrame(const SyntaxNode* node)
     m_frame = frame;
     m_finishedChild = nullptr;
     return kKeepRunning;
+}
+
+EvalFrame* Evaluator::chargeUntakenFrame()
+{
+    if (engine().framePoolCount < 2)
+        return nullptr;
+    EvalFrame* frame = takeFrame();
+    chargePushInPlace();
+    return frame;
+}
+
+void Evaluator::linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const SyntaxNode* node)
+{
+    frame->beginInherited(*below, node, 0);
+    frame->insertAfter(below);
+    if (m_frame == below) {
+        m_frame = frame;
+        m_finishedChild = nullptr;
+    }
 }
 
 int Evaluator::takeIfFrame(const UntakenIf& untaken)

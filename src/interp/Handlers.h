@@ -127,6 +127,40 @@ constexpr bool isIncrement(int kind)
 // OperatorSubtrees.cpp: whether an operator of this kind is evaluated by the
 // fast path that takes whole subtrees of operators, names and literals at once.
 [[nodiscard]] bool isOperatorInPlace(int kind);
+// How many operators that path keeps under way at once; deeper nesting goes on in frames.
+constexpr int32_t kMaxPendingOperators = 16;
+// Keeps at least count spare frames in the pool, so that work done in place
+// can always be given the frames it owes. False when memory runs out.
+[[nodiscard]] bool addSpareFrames(int32_t count);
+[[nodiscard]] inline bool reserveSpareFrames(int32_t count)
+{
+    const Engine& state = engine();
+    return (state.framePoolOpen && state.framePoolCount >= count) || addSpareFrames(count);
+}
+
+// Frames a fast path owes the frame machine and has not taken yet (the
+// operators under way, a call evaluated in place), taken when the work goes
+// on in frames after all.
+class PendingFrames {
+public:
+    // Takes them, bottom first, the top one becoming the current frame, and
+    // answers kKeepRunning, or a result code when that ends the run.
+    [[nodiscard]] virtual int take() = 0;
+
+protected:
+    ~PendingFrames() = default;
+};
+
+// Calls.cpp: fast path for a call that is an operand of operators evaluated
+// in place, with below the frames they owe: a call of a native that reads its
+// arguments by position, on a member of a name (Math.floor(x), d.getDate()),
+// with names, literals and such calls as arguments, runs without frames,
+// every push charged as its frames would make it. Answers kNotInPlace having
+// done nothing; kKeepRunning with the call's value in value (counted) when it
+// ran in place; kKeepRunning with value null when the frame machine goes on,
+// below's frames and the call's taken; or a result code.
+[[nodiscard]] int evaluateNativeCallInPlace(Evaluator& evaluator, const frontend::SyntaxNode* call,
+                                            PendingFrames& below, values::ScriptValue*& value);
 
 // Helpers shared by the handlers (Evaluator.cpp).
 
