@@ -1,6 +1,8 @@
 // The node handlers the evaluator dispatches to, grouped by the file that holds them.
 #pragma once
 
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
@@ -25,9 +27,23 @@ namespace zeljs::interp {
 [[nodiscard]] int evaluateLiteral(Evaluator& evaluator);
 // The value evaluateLiteral hands up for node, read with frame's receiver
 // (null for `this` with neither a receiver nor a global object); false when a
-// number or string cannot be made.
-[[nodiscard]] bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
-                                values::ScriptValue*& value);
+// number or string cannot be made. Inline for the commonest literal in loops,
+// a small integer whose shared value an earlier evaluation made.
+[[nodiscard]] bool madeLiteralValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                                    values::ScriptValue*& value);
+[[nodiscard]] inline bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                                       values::ScriptValue*& value)
+{
+    // A number literal's hint is 1 plus its value once read (Literals.cpp).
+    const uint32_t shareIndex = node->evaluationHint() - 1u;
+    if (shareIndex < static_cast<uint32_t>(kSharedLiteralNumbers) && frontend::isNumberKind(node->kind())) {
+        if (values::ScriptValue* shared = engine().literalNumbers[shareIndex]) {
+            value = shared;
+            return true;
+        }
+    }
+    return madeLiteralValue(node, frame, context, value);
+}
 
 // Scope.cpp: an Identifier in value or reference mode.
 [[nodiscard]] int evaluateIdentifier(Evaluator& evaluator);
