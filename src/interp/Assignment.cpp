@@ -1,5 +1,6 @@
 // Assignment: "=", the compound assignments and the four increments, to names and members.
 #include "interp/Handlers.h"
+#include "interp/MemberInPlace.h"
 
 #include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
@@ -120,7 +121,8 @@ int failLiteralInFrame(Evaluator& evaluator, const SyntaxNode* literal)
 }
 
 // Whether a plain assignment's value is taken in place: a name, a literal
-// other than `this` (which may have no value), or an operator over them.
+// other than `this` (which may have no value), a member of a name or of
+// `this`, or an operator over names and literals.
 bool isValueInPlace(const SyntaxNode* source)
 {
     switch (source->kind()) {
@@ -128,6 +130,9 @@ bool isValueInPlace(const SyntaxNode* source)
         return source->text() != nullptr;
 #include "frontend/LiteralCases.h"
         return true;
+    case frontend::Member:
+    case frontend::Index:
+        return isMemberInPlace(source);
     default:
         return isOperatorInPlace(source->kind());
     }
@@ -156,6 +161,14 @@ int storedValueInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
             return code == kKeepRunning ? failLiteralInFrame(evaluator, source) : code;
         }
         break;
+    case frontend::Member:
+    case frontend::Index: {
+        MemberRead read;
+        const int code = memberValueInPlace(evaluator, node, source, read);
+        value = read.value;
+        values::retainValue(value);
+        return code;
+    }
     default: {
         // An operator over names and literals; its frames, should it need
         // them, go above the assignment's.
@@ -195,18 +208,14 @@ int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
 
     ExecutionContext& context = evaluator.context();
     EvalFrame& frame = evaluator.frame();
-    ScriptValue* baseValue = nullptr;
-    if (baseNode->kind() == frontend::Identifier)
-        baseValue = lookupIdentifier(baseNode, frame, context);
-    else if (!literalValue(baseNode, frame, context, baseValue))
-        return takeTargetFrames() ? failLiteralInFrame(evaluator, baseNode) : code;
-    HeldValue base(baseValue);
+    MemberRead base;
+    lookUpMemberBase(base, target, frame, context);
     evaluator.chargePushInPlace();
     context.setGlobalObject(frame.homeObject());
-    ObjectValue* object = asObject(base.get());
+    ObjectValue* object = asObject(base.base);
     if (!object) {
         code = takeAssignmentFrame(evaluator, node, value);
-        return code == kKeepRunning ? resumeMemberAfterBase(evaluator, target, base.get(), 1) : code;
+        return code == kKeepRunning ? resumeMemberAfterBase(evaluator, target, base.base, 1) : code;
     }
 
     const int operatorCode = node->kind();
@@ -247,7 +256,7 @@ int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
 int evaluateMemberStoreInPlace(Evaluator& evaluator, const SyntaxNode* node)
 {
     const SyntaxNode* target = node->firstChildNode();
-    if (!target || !isMemberTargetInPlace(target) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+    if (!target || !isMemberInPlace(target) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
         return kNotInPlace;
     const int kind = node->kind();
     ScriptValue* value = nullptr;

@@ -60,7 +60,7 @@ bool underNew(const SyntaxNode* call)
 
 ScriptValue* undefinedValue() { return engine().theUndefined; }
 
-bool isWindow(ScriptValue* value)
+inline bool isWindow(ScriptValue* value)
 {
     return value && value->isClassObject() &&
            static_cast<objects::ClassObject*>(value)->classCode() == kWindowClassCode;
@@ -290,11 +290,11 @@ int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
         // reaches it through the global object.
         home = static_cast<ObjectValue*>(receiver);
         frame.setThisObject(nullptr);
-    } else {
+    } else if (receiver != frame.thisObject()) {
         frame.setThisObject(receiver);
     }
     frame.takePendingAsArguments();
-    if (!keepsLocals)
+    if (!keepsLocals && frame.locals())
         frame.setLocals(nullptr);
     frame.clearOperands();
     if (function->homeObject())
@@ -307,6 +307,8 @@ int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
     if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
         return runNativeInPlace(evaluator, function, values);
+    if (!frame.withObject())
+        return evaluator.descendIntoBody(body, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 
@@ -531,6 +533,58 @@ int startConversion(Evaluator& evaluator, const SyntaxNode* argument, bool& hand
     return code;
 }
 
+// Whether callee is a member of a name written with ".", both written as
+// names (Math.floor, d.getDate): the callees taken in place.
+bool isMemberOfName(const SyntaxNode* callee)
+{
+    const SyntaxNode* base = callee->firstChildNode();
+    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    return callee->kind() == frontend::Member && base && base->kind() == frontend::Identifier && base->text() &&
+           member && member->kind() == frontend::Identifier && member->text();
+}
+
+// The object a member callee's base hands the call: an object base itself, a
+// function's member (Math.floor) the holder its steps would choose (or the
+// function when none has it); null when the member's frame must go on (a
+// missing value, a primitive to wrap, a function's member its steps answer).
+ScriptValue* calleeTarget(const EvalFrame& frame, ScriptValue* value, const SyntaxNode* member)
+{
+    if (value && !value->isObject())
+        return value->isFunction() ? functionMemberTarget(frame, value->asFunction(), member) : nullptr;
+    return value;
+}
+
+// A member callee of a name whose base was looked up to value, both pushes
+// charged, and that has no target: the member's frame is taken over the call's
+// holding the value, as after the base's ascent, and the member's next step
+// is taken at once, and the call's once the member has ascended.
+int resumeCalleeAfterBase(Evaluator& evaluator, const SyntaxNode* callee, ScriptValue* value)
+{
+    EvalFrame& call = evaluator.frame();
+    const int code = evaluator.takeChargedFrame(callee);
+    if (code != kKeepRunning)
+        return code;
+    EvalFrame& frame = evaluator.frame();
+    frame.setWantReference(1);
+    if (value)
+        frame.pushOperand(value);
+    static_cast<void>(evaluator.reenter(callee->firstChildNode()));
+    const int memberCode = evaluateMemberAccess(evaluator);
+    if (memberCode == kKeepRunning && &evaluator.frame() == &call && evaluator.finishedChild() == callee)
+        return calleeCompleted(evaluator);
+    return memberCode;
+}
+
+// The member callee ascends to the call's frame, the current one, with its
+// target and name as its frame would in reference mode.
+void calleeAscends(Evaluator& evaluator, const SyntaxNode* callee, ScriptValue* target)
+{
+    EvalFrame& call = evaluator.frame();
+    call.pushOperand(target);
+    call.setReferenceName(callee->firstChildNode()->nextSiblingNode());
+    static_cast<void>(evaluator.ascendInPlace(callee, nullptr));
+}
+
 // Fast path for a callee that is a member of a name (Math.floor, o.m): the
 // member's frame in reference mode and its base's push are charged, the base
 // is looked up as the leaf fast path would, and an object base is handed to
@@ -563,32 +617,250 @@ int evaluateCalleeInPlace(Evaluator& evaluator, const SyntaxNode* callee)
     HeldValue value(lookupIdentifier(base, call, evaluator.context()));
     evaluator.chargePushInPlace();
     evaluator.context().setGlobalObject(call.homeObject());
-    ScriptValue* target = value.get();
-    // A function's member (Math.floor) belongs to the holder its steps would choose.
-    if (target && !target->isObject())
-        target = target->isFunction() ? functionMemberTarget(call, target->asFunction(), member) : nullptr;
-    if (!target) {
-        const int code = evaluator.takeChargedFrame(callee);
+    ScriptValue* target = calleeTarget(call, value.get(), member);
+    if (!target)
+        return resumeCalleeAfterBase(evaluator, callee, value.get());
+    calleeAscends(evaluator, callee, target);
+    return calleeCompleted(evaluator);
+}
+
+// How deep calls evaluated in place may sit in each other's arguments
+// (Math.floor(Math.sqrt(x)) is two); deeper ones take their frames.
+constexpr int32_t kMaxNativeCallNesting = 3;
+// The frames a call evaluated in place may owe at most besides those of the
+// operators under way: per nesting level its own and its list's, then one
+// for the member, argument or body it stopped at.
+constexpr int32_t kNativeCallFrames = 2 * kMaxNativeCallNesting + 1;
+
+// One call of a native evaluated in place (evaluateNativeCallInPlace): what
+// its frames would hold so far, and the frames it owes, which it takes when
+// the frame machine must go on from inside it.
+class InPlaceCall final : public PendingFrames {
+public:
+    InPlaceCall(Evaluator& evaluator, const SyntaxNode* node, PendingFrames& below)
+        : m_evaluator(evaluator), m_node(node), m_callee(node->firstChildNode()),
+          m_list(m_callee ? m_callee->nextSiblingNode() : nullptr), m_below(below)
+    {
+    }
+
+    // Work that goes on in frames from the call's first step after its callee
+    // completed: the frames below, then the call's, holding the callee's target
+    // and name as after the callee's ascent.
+    [[nodiscard]] int takeCallFrame(ScriptValue* target)
+    {
+        int code = m_below.take();
+        if (code == kKeepRunning)
+            code = m_evaluator.takeChargedFrame(m_node);
+        if (code == kKeepRunning)
+            calleeAscends(m_evaluator, m_callee, target);
+        return code;
+    }
+    // As takeCallFrame, with the callee's value read (function, may be null),
+    // the arguments held so far appended to the pending list and the list's
+    // frame taken over the call's, its push charged.
+    [[nodiscard]] int take() override
+    {
+        int code = takeCallFrame(m_target);
         if (code != kKeepRunning)
             return code;
-        EvalFrame& frame = evaluator.frame();
-        frame.setWantReference(1);
-        if (value)
-            frame.pushOperand(value.get());
-        // The member's next step, and the call's once the member has ascended.
-        static_cast<void>(evaluator.reenter(base));
-        const int memberCode = evaluateMemberAccess(evaluator);
-        if (memberCode == kKeepRunning && &evaluator.frame() == &call && evaluator.finishedChild() == callee)
-            return calleeCompleted(evaluator);
-        return memberCode;
+        EvalFrame& call = m_evaluator.frame();
+        call.setOperandC(m_function);
+        code = m_arguments.moveToList(m_evaluator, call, m_list);
+        return code == kKeepRunning ? m_evaluator.takeChargedFrame(m_list) : code;
     }
-    call.pushOperand(target);
-    call.setReferenceName(member);
-    const int code = evaluator.ascendInPlace(callee, nullptr);
-    return code == kKeepRunning ? calleeCompleted(evaluator) : code;
+
+    [[nodiscard]] int evaluate(int32_t nesting, ScriptValue*& value);
+
+private:
+    [[nodiscard]] int evaluateArgument(const SyntaxNode* argument, int32_t nesting, bool& held);
+    [[nodiscard]] int runNative(ScriptValue*& value);
+
+    Evaluator& m_evaluator;
+    const SyntaxNode* m_node;
+    const SyntaxNode* m_callee;
+    const SyntaxNode* m_list;
+    PendingFrames& m_below;
+    // Borrowed from the values evaluate holds while the call is under way.
+    ScriptValue* m_target = nullptr;
+    FunctionObject* m_function = nullptr;
+    ArgumentValues m_arguments;
+};
+
+// Whether every argument of list is a name, a number, a string or a call, and
+// there are no more of them than ArgumentValues holds.
+bool takesArgumentsInPlace(const SyntaxNode* list)
+{
+    int32_t count = 0;
+    for (const SyntaxNode* argument = list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
+        if (++count > ArgumentValues::kCapacity ||
+            !(isLeafArgument(argument) || argument->kind() == frontend::Call))
+            return false;
+    }
+    return true;
+}
+
+// One argument, its push not yet charged: a leaf as collectInPlace evaluates
+// it, or a call evaluated in place in turn, its value held (held true). At
+// anything else the frame machine goes on with the argument in its own frame
+// above the list's, as collectInPlace leaves it.
+int InPlaceCall::evaluateArgument(const SyntaxNode* argument, int32_t nesting, bool& held)
+{
+    held = false;
+    if (!m_evaluator.nextPushInPlace()) {
+        const int code = take();
+        return code == kKeepRunning ? m_evaluator.descend(argument, 0) : code;
+    }
+    ScriptValue* value = nullptr;
+    if (argument->kind() == frontend::Call) {
+        int code = kNotInPlace;
+        if (nesting < kMaxNativeCallNesting)
+            code = InPlaceCall(m_evaluator, argument, *this).evaluate(nesting + 1, value);
+        if (code == kNotInPlace) {
+            code = take();
+            return code == kKeepRunning ? m_evaluator.descend(argument, 0) : code;
+        }
+        if (code == kKeepRunning && value) {
+            m_arguments.add(argument, value);
+            values::dropRef(value);
+            held = true;
+        }
+        return code;
+    }
+    EvalFrame& frame = m_evaluator.frame();
+    ExecutionContext& context = m_evaluator.context();
+    if (argument->kind() == frontend::Identifier) {
+        value = lookupIdentifier(argument, frame, context);
+    } else if (!literalValue(argument, frame, context, value)) {
+        // The literal fails on its own frame above the list's.
+        int code = take();
+        if (code == kKeepRunning)
+            code = m_evaluator.descendWith(argument, m_evaluator.inheritedFields());
+        return code == kKeepRunning ? m_evaluator.failHere() : code;
+    }
+    HeldValue lookedUp(value);
+    m_evaluator.chargePushInPlace();
+    context.setGlobalObject(frame.homeObject());
+    m_arguments.add(argument, value);
+    held = true;
+    return kKeepRunning;
+}
+
+// The native's body, its push charged, run as enterFunction and
+// runNativeInPlace would run it from the call's frame: the receiver is the
+// target (a window target is the global object instead), the values are the
+// held arguments, and the call's value is handed over as its frame's ascent
+// would hand it (counted).
+int InPlaceCall::runNative(ScriptValue*& value)
+{
+    ExecutionContext& context = m_evaluator.context();
+    FunctionObject* function = m_function;
+    ScriptValue* receiver = m_target;
+    ObjectValue* home = nullptr;
+    if (isWindow(receiver)) {
+        home = static_cast<ObjectValue*>(receiver);
+        receiver = nullptr;
+    }
+    if (function->homeObject())
+        home = function->homeObject();
+    if (home)
+        context.setGlobalObject(home);
+    m_evaluator.chargePushInPlace();
+    values::NativeCall call;
+    call.callee = function;
+    call.thisObject = receiver;
+    call.globalObject = context.globalObject();
+    if (m_arguments.count() > 0) {
+        call.argumentValues = m_arguments.values();
+        call.argumentValueCount = m_arguments.count();
+    }
+    HeldValue result(values::NativeDispatcher::dispatch(call));
+    value = result ? result.get() : undefinedValue();
+    values::retainValue(value);
+    context.setGlobalObject(m_evaluator.frame().homeObject());
+    return kKeepRunning;
+}
+
+// The call's steps as the frame machine with its fast paths takes them,
+// every push charged as it would be made: the callee (a member of a name) and
+// its base, the lookup of the base and the read of the member, the argument
+// list and each argument, the native's body. Answers kNotInPlace, having done
+// nothing, unless the callee is a member of a name, the arguments are names,
+// literals and calls, no more than ArgumentValues holds, and the first three
+// pushes leave budget. Once the base is looked up, whatever the frame machine
+// would do but go on (a base without a target, a member that is not such a
+// native, a push that would suspend the run, an argument that needs more, a
+// value that cannot be made) takes the frames owed, holding what they would
+// hold, and the frame machine goes on from there.
+int InPlaceCall::evaluate(int32_t nesting, ScriptValue*& value)
+{
+    value = nullptr;
+    Engine& state = engine();
+    ExecutionContext& context = m_evaluator.context();
+    if (!m_list || !isMemberOfName(m_callee) || context.stepBudget() - 3 <= state.workCharge ||
+        !takesArgumentsInPlace(m_list) || !reserveSpareFrames(kMaxPendingOperators + 2 + kNativeCallFrames))
+        return kNotInPlace;
+    // The call's push, its callee's and the base's.
+    context.setStepBudget(context.stepBudget() - 3);
+    EvalFrame& frame = m_evaluator.frame();
+    const SyntaxNode* baseNode = m_callee->firstChildNode();
+    const SyntaxNode* memberNode = baseNode->nextSiblingNode();
+    HeldValue base(lookupIdentifier(baseNode, frame, context));
+    context.setGlobalObject(frame.homeObject());
+    m_target = calleeTarget(frame, base.get(), memberNode);
+    if (!m_target) {
+        int code = m_below.take();
+        if (code == kKeepRunning)
+            code = m_evaluator.takeChargedFrame(m_node);
+        return code == kKeepRunning ? resumeCalleeAfterBase(m_evaluator, m_callee, base.get()) : code;
+    }
+    ObjectValue* object = asObject(m_target);
+    HeldValue member(object ? object->getNamedProperty(memberNode->text(), identifierNameId(memberNode)) : nullptr);
+    FunctionObject* function = functionOf(member.get());
+    const int32_t id = function ? nativeIdOf(function) : 0;
+    if (!object || id == 0 || !values::NativeDispatcher::readsArgumentsByPosition(id) ||
+        !m_evaluator.nextPushInPlace()) {
+        // A callee that is no such native, or a list whose push would suspend
+        // the run: the call's frame goes on from its callee's completion
+        // (calleeCompleted reads the member of anything but an object).
+        const int code = takeCallFrame(m_target);
+        if (code != kKeepRunning)
+            return code;
+        if (!object)
+            return calleeCompleted(m_evaluator);
+        m_evaluator.frame().setOperandC(member.get());
+        return collectArguments(m_evaluator, m_list);
+    }
+    m_function = function;
+    m_evaluator.chargePushInPlace(); // the argument list's
+    for (const SyntaxNode* argument = m_list->firstChildNode(); argument; argument = argument->nextSiblingNode()) {
+        bool held = false;
+        const int code = evaluateArgument(argument, nesting, held);
+        if (!held)
+            return code;
+    }
+    context.setGlobalObject(frame.homeObject()); // the list's ascent
+    if (!m_evaluator.nextPushInPlace()) {
+        // The body's push would suspend the run: the list has completed.
+        int code = takeCallFrame(m_target);
+        if (code != kKeepRunning)
+            return code;
+        EvalFrame& call = m_evaluator.frame();
+        call.setOperandC(m_function);
+        code = m_arguments.moveToList(m_evaluator, call, m_list);
+        if (code != kKeepRunning)
+            return code;
+        static_cast<void>(m_evaluator.ascendInPlace(m_list, nullptr));
+        return enterFunction(m_evaluator);
+    }
+    return runNative(value);
 }
 
 } // namespace
+
+int evaluateNativeCallInPlace(Evaluator& evaluator, const SyntaxNode* call, PendingFrames& below, ScriptValue*& value)
+{
+    return InPlaceCall(evaluator, call, below).evaluate(1, value);
+}
 
 // call -> expr "(" list ")"
 // The callee is found first (a bare name is looked up, a member is evaluated

@@ -6,6 +6,7 @@
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
+#include "interp/MemberInPlace.h"
 #include "interp/Scope.h"
 #include "objects/ArrayObject.h"
 #include "objects/HostObject.h"
@@ -252,6 +253,7 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
             code = evaluateNameStoreInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     case Member:
+    case Index:
         if (!wantReference)
             code = evaluateMemberReadInPlace(*this, node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
@@ -264,6 +266,14 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case If:
         if (!wantReference)
             code = evaluateIfInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Var:
+        if (!wantReference)
+            code = evaluateVarInPlace(node);
+        return code != kNotInPlace ? code : pushInherited(node, wantReference);
+    case Block:
+        if (!wantReference)
+            code = evaluateBlockInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind()))
@@ -302,10 +312,12 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
     Engine& state = engine();
     values::ScriptValue* value = nullptr;
     int32_t pushes = 1;
+    bool counted = false; // value holds a count of its own
     if (kind == Assign) {
         const SyntaxNode* source = target->nextSiblingNode();
         if (!source || source->nextSiblingNode() || m_context.stepBudget() - 2 <= state.workCharge)
             return kNotInPlace;
+        pushes = 2;
         switch (source->kind()) {
         case Identifier:
             if (!source->text())
@@ -321,17 +333,35 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
                 return code == kKeepRunning ? failHere() : code;
             }
             break;
+        case Member:
+        case Index: {
+            if (state.framePoolCount < 1 || !isMemberInPlace(source))
+                return kNotInPlace;
+            // The assignment's push; the member's and its base's are charged as it is read.
+            chargePushInPlace();
+            MemberRead read;
+            const int code = memberValueInPlace(*this, node, source, read);
+            if (code != kKeepRunning || !read.value)
+                return code;
+            // Counted, as the base that may be the value's last holder goes.
+            value = read.value;
+            values::retainValue(value);
+            counted = true;
+            pushes = 0;
+            break;
+        }
         default:
             if (isOperatorInPlace(source->kind()))
                 return evaluateOperatorsInPlace(source, node);
             return kNotInPlace;
         }
-        pushes = 2;
     } else {
         value = kind == PreIncrement || kind == PostIncrement ? static_cast<values::ScriptValue*>(state.theMinusOne)
                                                               : state.theOne;
     }
     HeldValue held(value);
+    if (counted)
+        values::dropRef(value);
     m_context.setStepBudget(m_context.stepBudget() - pushes);
     values::ScriptValue* stored = assignIdentifier(target, value, kind, *m_frame, m_context);
     if (!stored) {
@@ -360,6 +390,16 @@ int Evaluator::descendWith(const SyntaxNode* node, const FrameFields& fields)
     if (!child)
         return failHere();
     child->begin(*m_frame, node, fields);
+    return pushFrame(child);
+}
+
+int Evaluator::descendIntoBody(const SyntaxNode* body, objects::FunctionObject* callee)
+{
+    EvalFrame* child = takeFrame();
+    if (!child)
+        return failHere();
+    child->beginInherited(*m_frame, body, 0);
+    child->setCallee(callee);
     return pushFrame(child);
 }
 
@@ -423,6 +463,25 @@ int Evaluator::takeChargedFrame(const SyntaxNode* node)
     m_frame = frame;
     m_finishedChild = nullptr;
     return kKeepRunning;
+}
+
+EvalFrame* Evaluator::chargeUntakenFrame()
+{
+    if (engine().framePoolCount < 2)
+        return nullptr;
+    EvalFrame* frame = takeFrame();
+    chargePushInPlace();
+    return frame;
+}
+
+void Evaluator::linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const SyntaxNode* node)
+{
+    frame->beginInherited(*below, node, 0);
+    frame->insertAfter(below);
+    if (m_frame == below) {
+        m_frame = frame;
+        m_finishedChild = nullptr;
+    }
 }
 
 int Evaluator::takeIfFrame(const UntakenIf& untaken)

@@ -86,6 +86,10 @@ public:
         return descendInherited(node, wantReference);
     }
     [[nodiscard]] int descendWith(const frontend::SyntaxNode* node, const FrameFields& fields);
+    // descendWith for the body of a call's function: the current frame's
+    // fields with callee as the callee, in value mode. The current frame has
+    // no with object (the body's frame would have none either).
+    [[nodiscard]] int descendIntoBody(const frontend::SyntaxNode* body, objects::FunctionObject* callee);
 
     // Pops the current frame and hands result (counted; null for no value) to
     // the frame below. Popping the bottom frame ends the run with 1789 and no
@@ -179,7 +183,8 @@ private:
                                                const frontend::SyntaxNode* parent = nullptr,
                                                values::ScriptValue** handedValue = nullptr);
     // Fast path for descendInherited: an increment of a name, or a name
-    // assigned a name or a literal, in value mode; a member target goes to
+    // assigned a name, a literal or a member of a name or of `this`, in value
+    // mode; a member target goes to
     // evaluateMemberStoreInPlace. Answers as evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateNameStoreInPlace(const frontend::SyntaxNode* node);
     // An if whose push was charged and whose condition was evaluated in
@@ -199,6 +204,32 @@ private:
     [[nodiscard]] int evaluateJumpInPlace(const frontend::SyntaxNode* node, const UntakenIf* untakenIf = nullptr);
     // Takes untaken's frame (see UntakenIf) as the current frame.
     [[nodiscard]] int takeIfFrame(const UntakenIf& untaken);
+    // Fast path for descendInherited: a var statement (Statements.cpp). Its
+    // push is charged and it declares from the current frame, whose scopes
+    // are the ones its frame would inherit; an initialising assignment is then
+    // descended from here, and when that runs in place its value goes to the
+    // current frame as the var's ascent would hand it over. Whatever takes a
+    // frame meanwhile (the assignment, a failed declaration) gets the var's
+    // frame below it. Answers as evaluateOperatorsInPlace.
+    [[nodiscard]] int evaluateVarInPlace(const frontend::SyntaxNode* node);
+    // Fast path for descendInherited: a block (Statements.cpp). Its push is
+    // charged and its statements are descended from the current frame while
+    // they run in place, each value handed to the current frame in the slot
+    // the block's ascent would fill (the one before released as the block's
+    // next step would release it). Statements are taken this way only while
+    // they are expressions or declarations, which hold no jump that could
+    // look for the block's frame. At the first statement that takes a frame,
+    // or that is anything else, the block gets its frame below. Answers as
+    // evaluateOperatorsInPlace.
+    [[nodiscard]] int evaluateBlockInPlace(const frontend::SyntaxNode* node);
+    // For those two: takes a spare frame, held out of the pool for node so
+    // that linking it later cannot fail, and charges node's push. Null when
+    // the pool cannot spare one beyond the frame the next push may take.
+    EvalFrame* chargeUntakenFrame();
+    // Gives node, charged by chargeUntakenFrame while below was current, its
+    // frame: filled as pushed on below and linked right above it, under any
+    // frames taken since; the current frame when nothing was taken.
+    void linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const frontend::SyntaxNode* node);
     // Fast path for descendInherited: an if whose condition is an operator
     // over names and literals, in value mode (ControlFlow.cpp). The if's push
     // and the condition's are charged and the condition evaluated in place;

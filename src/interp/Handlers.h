@@ -50,30 +50,7 @@ namespace zeljs::interp {
 
 // MemberAccess.cpp: Member (a "." access) and Index (a bracketed access).
 [[nodiscard]] int evaluateMemberAccess(Evaluator& evaluator);
-// Fast path for a member of a name read in value mode (o.count) whose base is
-// a plain script object: the member's push and its base's are charged, the
-// base looked up as the leaf fast path would, and the member read and handed
-// over as the member's frame would. Any other base goes on in the member's
-// frame, taken holding the base as after its ascent. Answers kNotInPlace,
-// having done nothing, when the node is not such a member, the fast paths are
-// off, the member's push would suspend the run or no spare frame is ready.
-[[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
-// Parts of that path for the operator fast path. Whether node is a member of
-// a name read with ".", both written as names.
-[[nodiscard]] bool isMemberOfName(const frontend::SyntaxNode* node);
-// The member of such a node read on base as its frame would read it, or null
-// (having done nothing) when base is not a plain script object.
-[[nodiscard]] values::ScriptValue* plainMemberValue(values::ScriptValue* base, const frontend::SyntaxNode* node);
-// Such a node, both pushes charged, whose base is not a plain script object:
-// its frame is taken holding base (may be null) as after the base's ascent,
-// in value mode or (wantReference 1, for a store) reference mode, and its
-// next step is taken at once. Also for the targets below.
-[[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
-                                        values::ScriptValue* base, int32_t wantReference = 0);
-// Whether an assignment's target is stored into without frames when its base
-// is an object: base.name, base[name] or base[literal], where base is a name
-// or `this` (Assignment.cpp, evaluateMemberStoreInPlace).
-[[nodiscard]] bool isMemberTargetInPlace(const frontend::SyntaxNode* target);
+// The in-place paths for members of names and of `this`: MemberInPlace.h.
 
 // Operators.cpp: the unary, arithmetic, bitwise and logical operators.
 [[nodiscard]] int evaluateUnary(Evaluator& evaluator);
@@ -85,9 +62,9 @@ namespace zeljs::interp {
 
 // Assignment.cpp: =, the compound assignments and the four increments.
 [[nodiscard]] int evaluateAssignment(Evaluator& evaluator);
-// Fast path for a plain assignment of a name, a literal or an operator over
-// them, or an increment, in value mode, whose target is a member of a name or
-// of `this` (isMemberTargetInPlace): the pushes of the assignment, its value,
+// Fast path for a plain assignment of a name, a literal, such a member or an
+// operator over names and literals, or an increment, in value mode, whose target is a member of a name or
+// of `this` (isMemberInPlace): the pushes of the assignment, its value,
 // the target and the target's base are charged as their frames would make
 // them, the base and a bracketed name looked up, and the store made with the
 // same class call as the assignment's frame would make. Wherever the frame
@@ -221,6 +198,40 @@ inline bool orderHolds(int kind, int order)
 // OperatorSubtrees.cpp: whether an operator of this kind is evaluated by the
 // fast path that takes whole subtrees of operators, names and literals at once.
 [[nodiscard]] bool isOperatorInPlace(int kind);
+// How many operators that path keeps under way at once; deeper nesting goes on in frames.
+constexpr int32_t kMaxPendingOperators = 16;
+// Keeps at least count spare frames in the pool, so that work done in place
+// can always be given the frames it owes. False when memory runs out.
+[[nodiscard]] bool addSpareFrames(int32_t count);
+[[nodiscard]] inline bool reserveSpareFrames(int32_t count)
+{
+    const Engine& state = engine();
+    return (state.framePoolOpen && state.framePoolCount >= count) || addSpareFrames(count);
+}
+
+// Frames a fast path owes the frame machine and has not taken yet (the
+// operators under way, a call evaluated in place), taken when the work goes
+// on in frames after all.
+class PendingFrames {
+public:
+    // Takes them, bottom first, the top one becoming the current frame, and
+    // answers kKeepRunning, or a result code when that ends the run.
+    [[nodiscard]] virtual int take() = 0;
+
+protected:
+    ~PendingFrames() = default;
+};
+
+// Calls.cpp: fast path for a call that is an operand of operators evaluated
+// in place, with below the frames they owe: a call of a native that reads its
+// arguments by position, on a member of a name (Math.floor(x), d.getDate()),
+// with names, literals and such calls as arguments, runs without frames,
+// every push charged as its frames would make it. Answers kNotInPlace having
+// done nothing; kKeepRunning with the call's value in value (counted) when it
+// ran in place; kKeepRunning with value null when the frame machine goes on,
+// below's frames and the call's taken; or a result code.
+[[nodiscard]] int evaluateNativeCallInPlace(Evaluator& evaluator, const frontend::SyntaxNode* call,
+                                            PendingFrames& below, values::ScriptValue*& value);
 
 // Helpers shared by the handlers (Evaluator.cpp).
 

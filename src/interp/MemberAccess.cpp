@@ -4,6 +4,8 @@
 #include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/ExecutionContext.h"
+#include "interp/MemberInPlace.h"
 #include "interp/Scope.h"
 #include "objects/ClassObject.h"
 #include "objects/FunctionObject.h"
@@ -360,33 +362,24 @@ int evaluateMemberAccess(Evaluator& evaluator)
     return keyCompleted(evaluator);
 }
 
-bool isMemberOfName(const SyntaxNode* node)
+void readIndexedMember(MemberRead& read, const SyntaxNode* node, EvalFrame& frame, ExecutionContext& context)
 {
-    const SyntaxNode* base = node->firstChildNode();
-    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
-    return node->kind() == frontend::Member && base && base->kind() == frontend::Identifier && base->text() &&
-           member && member->kind() == frontend::Identifier && member->text();
-}
-
-ScriptValue* plainMemberValue(ScriptValue* base, const SyntaxNode* node)
-{
-    if (!base || !base->isObject() || base->isClassObject())
-        return nullptr;
+    auto* object = static_cast<ObjectValue*>(read.base);
     const SyntaxNode* member = node->firstChildNode()->nextSiblingNode();
-    return orNull(static_cast<ObjectValue*>(base)->getNamedProperty(member->text(), identifierNameId(member)));
-}
-
-bool isMemberTargetInPlace(const SyntaxNode* target)
-{
-    const int kind = target->kind();
-    const SyntaxNode* base = target->firstChildNode();
-    const SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
-    if ((kind != frontend::Member && kind != frontend::Index) || !member || !member->text())
-        return false;
-    const int baseKind = base->kind();
-    if (baseKind != frontend::This && (baseKind != frontend::Identifier || !base->text()))
-        return false;
-    return kind == frontend::Member ? member->kind() == frontend::Identifier : isDirectKey(member);
+    if (member->kind() != frontend::Identifier) {
+        read.value = orNull(object->getNamedProperty(member->text(), identifierNameId(member)));
+        return;
+    }
+    // A bracketed name is looked up after the base; its value is the key.
+    HeldValue key(lookupIdentifier(member, frame, context));
+    ScriptValue* found = object->getPropertyByKey(key.get());
+    read.value = resolveRadioGroup(object, key.get(), found);
+    if (read.value != found) {
+        // A radio group's button, which the group keeps alive.
+        values::retainValue(found);
+        read.group = found;
+    }
+    read.value = orNull(read.value);
 }
 
 int resumeMemberAfterBase(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* base, int32_t wantReference)
@@ -402,20 +395,33 @@ int resumeMemberAfterBase(Evaluator& evaluator, const SyntaxNode* node, ScriptVa
     return evaluateMemberAccess(evaluator);
 }
 
-int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
+int memberValueInPlace(Evaluator& evaluator, const SyntaxNode* parent, const SyntaxNode* node, MemberRead& read)
 {
-    if (!isMemberOfName(node) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
-        return kNotInPlace;
     evaluator.chargePushInPlace();
     // The base's push would suspend the run: it takes its frame over the member's.
-    if (!evaluator.nextPushInPlace())
-        return evaluator.takeChargedFrame(node);
-    EvalFrame& parent = evaluator.frame();
-    HeldValue base(lookupIdentifier(node->firstChildNode(), parent, evaluator.context()));
+    if (!evaluator.nextPushInPlace()) {
+        const int code = parent ? evaluator.takeChargedFrame(parent) : kKeepRunning;
+        return code == kKeepRunning ? evaluator.takeChargedFrame(node) : code;
+    }
+    EvalFrame& frame = evaluator.frame();
+    ExecutionContext& context = evaluator.context();
+    lookUpMemberBase(read, node, frame, context);
     evaluator.chargePushInPlace();
-    evaluator.context().setGlobalObject(parent.homeObject());
-    ScriptValue* value = plainMemberValue(base.get(), node);
-    return value ? evaluator.ascendInPlace(node, value) : resumeMemberAfterBase(evaluator, node, base.get());
+    context.setGlobalObject(frame.homeObject());
+    readObjectMember(read, node, frame, context);
+    if (read.value)
+        return kKeepRunning;
+    const int code = parent ? evaluator.takeChargedFrame(parent) : kKeepRunning;
+    return code == kKeepRunning ? resumeMemberAfterBase(evaluator, node, read.base) : code;
+}
+
+int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
+{
+    if (!isMemberInPlace(node) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+        return kNotInPlace;
+    MemberRead read;
+    const int code = memberValueInPlace(evaluator, nullptr, node, read);
+    return code == kKeepRunning && read.value ? evaluator.ascendInPlace(node, read.value) : code;
 }
 
 } // namespace zeljs::interp

@@ -6,6 +6,7 @@
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Handlers.h"
+#include "interp/MemberInPlace.h"
 #include "interp/Scope.h"
 #include "values/BooleanValue.h"
 #include "values/NumberValue.h"
@@ -16,9 +17,6 @@ namespace {
 
 using frontend::SyntaxNode;
 using values::ScriptValue;
-
-// How many operators may be under way at once; deeper nesting goes on in frames.
-constexpr int kMaxPendingOperators = 16;
 
 using frontend::OperatorResult;
 
@@ -39,6 +37,13 @@ bool isValueLeaf(const SyntaxNode* node)
     default:
         return false;
     }
+}
+
+// Whether a call's callee is a member, the only callees evaluateNativeCallInPlace takes.
+bool isMemberCall(const SyntaxNode* call)
+{
+    const SyntaxNode* callee = call->firstChildNode();
+    return callee && callee->kind() == frontend::Member;
 }
 
 ScriptValue* shared(bool truth) { return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse; }
@@ -88,9 +93,9 @@ ScriptValue* pendingResult(const PendingOperator& pending)
     }
 }
 
-// Keeps at least count spare frames in the pool, so that the operators under
-// way can always be given their frames. False when memory runs out.
-bool reserveFrames(int32_t count)
+} // namespace
+
+bool addSpareFrames(int32_t count)
 {
     Engine& state = engine();
     if (!state.framePoolOpen)
@@ -103,6 +108,23 @@ bool reserveFrames(int32_t count)
     }
     return true;
 }
+
+namespace {
+
+// The frames of the operators under way, for a call evaluated in place among them.
+template <typename Materialize>
+class OperatorFrames final : public PendingFrames {
+public:
+    explicit OperatorFrames(Materialize& materialize) : m_materialize(materialize) {}
+    int take() override
+    {
+        m_materialize();
+        return kKeepRunning;
+    }
+
+private:
+    Materialize& m_materialize;
+};
 
 } // namespace
 
@@ -132,7 +154,7 @@ bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != Oper
 // the frame machine went on.
 int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* parent, ScriptValue** handedValue)
 {
-    if (!reserveFrames(kMaxPendingOperators + 2))
+    if (!reserveSpareFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
     int count = 0;
@@ -254,21 +276,35 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         }
 
         const bool leaf = isValueLeaf(child);
-        // A member of a name whose two pushes the budget covers (any other
-        // member takes its frame below).
-        if (!leaf && child->kind() == frontend::Member && m_context.stepBudget() - 2 > engine().workCharge &&
-            isMemberOfName(child)) {
+        // A member of a name or of `this` whose two pushes the budget covers
+        // (any other member takes its frame below).
+        if (!leaf && (child->kind() == frontend::Member || child->kind() == frontend::Index) &&
+            m_context.stepBudget() - 2 > engine().workCharge && isMemberInPlace(child)) {
             m_context.setStepBudget(m_context.stepBudget() - 1); // the member's push
-            HeldValue base(lookupIdentifier(child->firstChildNode(), *m_frame, m_context));
+            MemberRead read;
+            lookUpMemberBase(read, child, *m_frame, m_context);
             m_context.setStepBudget(m_context.stepBudget() - 1); // the base's push
             m_context.setGlobalObject(m_frame->homeObject());
-            ScriptValue* value = plainMemberValue(base.get(), child);
-            if (!value) {
+            readObjectMember(read, child, *m_frame, m_context);
+            if (!read.value) {
                 materialize();
-                return resumeMemberAfterBase(*this, child, base.get());
+                return resumeMemberAfterBase(*this, child, read.base);
             }
-            top.pushOperand(value);
+            top.pushOperand(read.value);
             continue;
+        }
+        // A call of a method whose pushes the budget covers.
+        if (!leaf && child->kind() == frontend::Call && isMemberCall(child) && !nextPushSuspends()) {
+            OperatorFrames<decltype(materialize)> frames(materialize);
+            ScriptValue* value = nullptr;
+            code = evaluateNativeCallInPlace(*this, child, frames, value);
+            if (code != kNotInPlace) {
+                if (code != kKeepRunning || !value)
+                    return code;
+                top.pushOperand(value);
+                values::dropRef(value);
+                continue;
+            }
         }
         // The child's push would use up the budget, or its work needs a frame:
         // the frame machine goes on from here.

@@ -4,6 +4,7 @@
 #include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "frontend/OperatorLevel.h"
 #include "interp/Scope.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -148,6 +149,71 @@ int evaluateVar(Evaluator& evaluator)
     default:
         return evaluator.failHere();
     }
+}
+
+int Evaluator::evaluateVarInPlace(const SyntaxNode* node)
+{
+    const SyntaxNode* declared = node->firstChildNode();
+    if (!declared)
+        return kNotInPlace;
+    const bool bare = declared->kind() == frontend::Identifier && declared->text();
+    if (!bare && !isNamedAssignment(declared))
+        return kNotInPlace;
+    EvalFrame* below = m_frame;
+    EvalFrame* frame = chargeUntakenFrame();
+    if (!frame)
+        return kNotInPlace;
+    if (!declareVariable(*this, bare ? declared->text() : declared->firstChildNode()->text())) {
+        linkUntakenFrame(frame, below, node);
+        return failHere();
+    }
+    if (bare) {
+        returnFrame(frame);
+        return ascendInPlace(node, nullptr);
+    }
+    const int code = descendInherited(declared, 0);
+    if (code == kKeepRunning && m_frame == below) {
+        // The assignment ran in place and handed its value to the frame below.
+        returnFrame(frame);
+        m_finishedChild = node;
+        return kKeepRunning;
+    }
+    linkUntakenFrame(frame, below, node);
+    return code;
+}
+
+int Evaluator::evaluateBlockInPlace(const SyntaxNode* node)
+{
+    EvalFrame* below = m_frame;
+    if (below->operandB())
+        return kNotInPlace;
+    EvalFrame* frame = chargeUntakenFrame();
+    if (!frame)
+        return kNotInPlace;
+    // Whether the statements' values land in the second operand slot of the
+    // frame below (the first one holds a value) or in the first.
+    const bool intoB = below->operandA() != nullptr;
+    const SyntaxNode* first = node->firstChildNode();
+    for (const SyntaxNode* statement = first; statement; statement = statement->nextSiblingNode()) {
+        if (statement != first) {
+            if (intoB)
+                below->setOperandB(nullptr);
+            else
+                below->setOperandA(nullptr);
+        }
+        const int kind = statement->kind();
+        if (kind != frontend::Var && frontend::operatorLevel(kind) == frontend::kNoOperatorLevel) {
+            linkUntakenFrame(frame, below, node);
+            return descend(statement);
+        }
+        const int code = descendInherited(statement, 0);
+        if (code != kKeepRunning || m_frame != below) {
+            linkUntakenFrame(frame, below, node);
+            return code;
+        }
+    }
+    returnFrame(frame);
+    return ascendInPlace(node, nullptr);
 }
 
 // list -> expr ("," expr)*

@@ -167,6 +167,18 @@ namespace {
 // An argument list reads digit names by position (surplus arguments share the empty name).
 constexpr uint32_t kArgumentList = 1;
 
+// Whether two names are the same text; parameter names are short.
+bool sameName(const char* left, const char* right)
+{
+    while (*left == *right) {
+        if (!*left)
+            return true;
+        ++left;
+        ++right;
+    }
+    return false;
+}
+
 } // namespace
 
 ArrayObject* ArrayObject::takeArgumentList()
@@ -188,8 +200,7 @@ ScriptValue* ArrayObject::appendArgument(const char* name, ScriptValue* value)
             continue;
         // The first waiting record serves when it has the name; otherwise
         // it and those after it go.
-        const char* kept = record->name();
-        if (kept[0] == name[0] && std::strcmp(kept, name) == 0) {
+        if (sameName(record->name(), name)) {
             record->setValue(value);
             return value;
         }
@@ -234,18 +245,26 @@ void ArrayObject::dropArgumentList(ObjectValue* object)
         return;
     }
     // The values go front to back, as the list's destruction gives them back,
-    // and those whose last count went are destroyed in the same order. The
-    // records stay in the list, holding nothing, up to the number kept.
-    values::DeferredReleases deferred;
-    list->dropPropertyIndex();
-    int32_t kept = 0;
+    // and those whose last count went are destroyed in the same order (a
+    // single one needs no queue for that). The records stay in the list,
+    // holding nothing, up to the number kept.
     PropertyRecord* record = list->firstProperty();
+    if (record && !nextProperty(record)) {
+        record->setValue(nullptr);
+        list->m_elementCount = 0;
+        state.spareArgumentLists[state.spareArgumentListCount++] = list;
+        return;
+    }
+    values::DeferredReleases deferred;
+    int32_t kept = 0;
     while (record) {
         PropertyRecord* next = nextProperty(record);
         if (kept < kSpareArgumentRecords) {
             record->setValue(nullptr);
             ++kept;
         } else {
+            // The name index, if a long list has one, would still know the record.
+            list->dropPropertyIndex();
             record->unlink();
             delete record;
         }

@@ -141,6 +141,40 @@ TEST_F(Calls, NativeArgumentsArriveInOrderWhereverTheirEvaluationChanges)
     });
 }
 
+TEST_F(Calls, CallsAmongOperatorsGiveTheirValues)
+{
+    // Calls that are operands of operators, natives and others, nested, and
+    // failing (the differential test runs these rows with budgets that end
+    // inside each call).
+    checkRows({
+        {"native methods of functions and objects",
+         "x = 2.5; d = new Date(1990, 5, 17); 1 + Math.floor(x) + Math.max(x, 3) * 2 + d.getDate()", kOther, "26",
+         nullptr},
+        {"nested natives", "x = 17; y = 0.5; Math.floor(Math.sqrt(x)) + Math.abs(Math.sin(y) - 1) * 0 + Math.pow(x, y) * 0",
+         kOther, "4", nullptr},
+        {"natives nested past the calls kept under way",
+         "x = -2; 1 + Math.abs(Math.abs(Math.abs(Math.abs(Math.abs(x)))))", kOther, "3", nullptr},
+        {"a native over a script call", "function f() { return 9 } 1 + Math.sqrt(f())", kOther, "4", nullptr},
+        {"a native over a script method",
+         "o = new Object(); function m() { return this.k } o.k = 16; o.m = m; 1 + Math.sqrt(o.m())", kOther, "5",
+         nullptr},
+        {"a native over an operator argument", "x = 3; 1 + Math.max(x + 1, 2)", kOther, "5", nullptr},
+        {"a native over many arguments", "1 + Math.max(1, 2, 3, 4, 5)", kOther, "3", nullptr},
+        {"a script method", "o = new Object(); function m() { return this.k } o.k = 2; o.m = m; 1 + o.m()", kOther,
+         "3", nullptr},
+        {"a method of a text", "s = 'abc'; 'x' + s.charAt(1) + s.indexOf('c')", kOther, "xb2", nullptr},
+        {"a method of a String object", "t = new String('abc'); 1 + t.indexOf('c') + t.charAt(0)", kOther, "3a",
+         nullptr},
+        {"toString reads its receiver", "o = new Object(); 'o ' + o.toString()", kOther, "o object", nullptr},
+        {"eval among operators", "x = 4; o = new Object(); 1 + o.eval('x * 2')", kOther, "9", nullptr},
+        {"an undeclared argument", "'' + Math.max(nothing, 1)", kOther, "undefined", nullptr},
+        {"a missing method", "x = 1; 1 + Math.nothing(x)", kError, nullptr, "Math.nothing(x)"},
+        {"a method of an undeclared name", "1 + nothing.m(2)", kError, nullptr, "nothing.m"},
+        {"a method of a function its steps answer", "function f() {} 1 + f.length(2)", kError, nullptr,
+         "f.length(2)"},
+    });
+}
+
 TEST_F(Calls, ADeclarationAnywhereInACallIsLocalToThatCallOnly)
 {
     // A call's locals are made by its first declaration, wherever that runs:

@@ -272,6 +272,11 @@ TEST_F(FormIndexes, EntriesListingOneGroupPickItsButtonsInTurn)
     EXPECT_EQ(run("f = document.forms[1]; i = 0; j = 1; f.elements[i] == f.elements[j]").text, "false");
     EXPECT_EQ(run("f = document.forms[1]; k = 2; f.elements[k] == document.order[3]").text, "true");
     EXPECT_EQ(run("f = document.forms[1]; i = 0; f.elements[i] == document.order[1]").text, "true");
+    // Read through a name, alone and as an operand.
+    EXPECT_EQ(run("e = document.forms[1].elements; r = ''; for (i = 0; i < 3; i++) { b = e[i]; "
+                  "r = r + (b == document.order[i + 1]) + (e[i] == b) } r")
+                  .text,
+              "truetruetruetruetruetrue");
     // Listed once, the entry is the group's first button.
     EXPECT_EQ(run("i = 1; document.order.elements[i] == document.order[1]").text, "true");
     // A key written as a number in the source names the entry itself.

@@ -225,6 +225,26 @@ TEST_F(Expressions, MemberStoresOfNamesAndThis)
          "2,5", nullptr},
         {"a member stored on a primitive's wrapper", "s = 'text'; for (i = 0; i < 3; i++) { s.x = i; s[i] = i } s.x",
          kOther, nullptr, nullptr},
+        {"members of class objects read alone and as operands",
+         "a = new Array(); a[4] = 1; n = 0; for (i = 0; i < a.length; i++) { n = n + a.length; p = Math.PI } "
+         "n + ',' + (p > 3.14)",
+         kOther, "25,true", nullptr},
+        {"bracketed reads by a name and by literals, alone and as operands",
+         "a = new Array(); a[0] = 'z'; a['k'] = 'y'; a['16'] = 'x'; a['0x10'] = 'w'; r = ''; "
+         "for (i = 0; i < 3; i++) { v = a[i]; r = r + v + a['k'] + a[0] + (a[0x10] + a[16]) } r",
+         kOther, "zyzwxnullyzwxnullyzwx", nullptr},
+        {"members stored from members of names and of this",
+         "function P(q) { this.x = q.a; this.y = q['b'] + this.x; this[0] = this.y } o = new Object(); "
+         "o.a = 1; o.b = 2; for (i = 0; i < 3; i++) { p = new P(o); o.a = p[0]; x = this.o.a; y = p.x } "
+         "o.a + ',' + x + ',' + y",
+         kOther, "7,7,5", nullptr},
+        {"members read on texts and functions",
+         "s = 'abc'; function f(a) { n = f[0]; return f.length } for (i = 0; i < 3; i++) { l = s.length; "
+         "m = f(i, 2) + s.length; g = f.prototype } l + ',' + m + ',' + n + ',' + typeof g",
+         kOther, "3,5,2,object", nullptr},
+        {"a member read of null", "o = new Object(); o.a = 1; x = nothing.y", kError, nullptr, "nothing.y"},
+        {"a member read of null as an operand", "o = new Object(); x = 1 + nothing[o]", kError, nullptr,
+         "nothing[o]"},
         {"a member of null", "o = new Object(); o.a = 1; nothing.x = o.a", kError, nullptr, "nothing.x"},
         {"an increment of a missing member", "o = new Object(); o.a = 1; o.missing++", kError, nullptr,
          "o.missing++"},

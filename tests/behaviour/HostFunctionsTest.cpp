@@ -96,6 +96,21 @@ TEST_F(HostFunctions, WindowFunctionsRunOnTheirWindow)
     EXPECT_TRUE(host.reports.empty());
 }
 
+// Methods of windows called among operators: the host's run on their window,
+// the engine's functions with the window as the global object.
+TEST_F(HostFunctions, WindowMethodsAmongOperatorsRunOnTheirWindow)
+{
+    JS_Value* other = make(JS_CLASS_WINDOW, 77);
+    host.objectProperties[{kWindowHandle, JS_NAME_TOP}] = other;
+    const auto outcome = run("'x' + top.alert('there') + window.parseInt('12') + top.escape('a b') + self.isNaN(1)");
+    EXPECT_EQ(outcome.text, "xundefined12a%20bfalse");
+    const SeenCall& call = onlyCall();
+    EXPECT_EQ(call.nativeId, 1000);
+    EXPECT_EQ(call.handle, 77);
+    EXPECT_EQ(call.arguments, std::vector<std::string>{"there"});
+    EXPECT_TRUE(host.reports.empty());
+}
+
 // confirm's truth, setTimeout's second out-word, prompt's text, and every
 // other method's result taken as a value the host hands back.
 TEST_F(HostFunctions, AnswersAreReadPerMethod)

@@ -263,6 +263,29 @@ TEST_F(HostObjects, OneNameInTheSourceReachesTheHostOnEveryAccess)
     EXPECT_EQ(host.writes[2].text, "in");
 }
 
+// Members of a host object read alone and as operands, stored and
+// incremented in a loop: each access reaches the host once, in source order.
+TEST_F(HostObjects, MemberReadsAndStoresInLoopsReachTheHostInOrder)
+{
+    host.objectProperties[{42, JS_NAME_DOCUMENT}] = make(JS_CLASS_DOCUMENT, 0x10);
+    host.answerText(0x10, JS_NAME_TITLE, "Home");
+    const Outcome outcome = run("d = document; t = ''; for (i = 0; i < 3; i++) { t = t + d.title; x = d.title; "
+                                "d.title = 'w' + i; this.status = d.title } t + x");
+    EXPECT_EQ(outcome.text, "HomeHomeHomeHome");
+    std::vector<std::pair<JS_Handle, int>> reads;
+    for (const auto& read : host.reads)
+        reads.emplace_back(read.handle, read.nameId);
+    const std::vector<std::pair<JS_Handle, int>> titleReads(9, {0x10, JS_NAME_TITLE});
+    EXPECT_EQ(reads, titleReads);
+    std::vector<std::string> writes;
+    for (const auto& write : host.writes)
+        writes.push_back(std::to_string(write.handle) + ":" + std::to_string(write.nameId) + "=" + write.text);
+    const std::string title = "16:" + std::to_string(JS_NAME_TITLE) + "=";
+    const std::string status = "42:" + std::to_string(JS_NAME_STATUS) + "=";
+    EXPECT_EQ(writes, (std::vector<std::string>{title + "w0", status + "Home", title + "w1", status + "Home",
+                                                title + "w2", status + "Home"}));
+}
+
 TEST_F(HostObjects, WindowLocationPassesBothTextAndValue)
 {
     runOn(window, "location = 'next.html'");

@@ -98,6 +98,38 @@ TEST_F(Statements, IfWithAnOperatorCondition)
     });
 }
 
+// Blocks and var statements whose statements run without frames, up to one
+// that needs a frame (a call, a jump, a nested statement) or the block's end.
+TEST_F(Statements, BlocksAndDeclarationsRunUntilAStatementNeedsAFrame)
+{
+    checkRows({
+        {"a loop's block of stores", "o = new Object(); o.n = 0; s = 0; for (i = 0; i < 5; i++) { o.n = o.n + i; s += 2 }"
+         " o.n * 100 + s",
+         kOther, "1010", nullptr},
+        {"a block's value is its last statement's, in a loop and an if",
+         "for (i = 0; i < 2; i++) { x = i; y = i * 3 } if (y > 2) { z = 1; y + 1 } else { 0 }", kOther, "4",
+         nullptr},
+        {"a top-level block with a statement without value last", "{ a = 1; b = 2; var c }", kOther, nullptr,
+         nullptr},
+        {"a call in the middle of a block", "function f(v) { return v * 2 } s = 0; { s = 1; s = f(s) + 1; s += 10 } s",
+         kOther, "13", nullptr},
+        {"a call as a var's value and jumps after in-place statements",
+         "function sq(v) { return v * v } n = 0; for (i = 0; i < 9; i++) { var q = sq(i); n = n + q; if (n > 20)"
+         " break; k = i } n * 10 + k",
+         kOther, "303", nullptr},
+        {"continue after in-place statements", "n = 0; for (i = 0; i < 5; i++) { n++; continue; n = 100 } n", kOther,
+         "5", nullptr},
+        {"nested blocks and a nested loop", "n = 0; for (i = 0; i < 3; i++) { { n += i } for (j = 0; j < 2; j++) n++ } n",
+         kOther, "9", nullptr},
+        {"vars in a function make its locals", "g = 5; function f() { { var g = 1; var h; g += 2 } return g } f() * 10 + g",
+         kOther, "35", nullptr},
+        {"a var list and a bare var", "function f() { var a = 1, b = 2; var c; return a + b } f()", kOther, "3",
+         nullptr},
+        {"a member of nothing fails inside a block", "o = new Object(); { o.x = 1; y = o.x.q.r }", kError, nullptr,
+         "o.x.q.r"},
+    });
+}
+
 TEST_F(Statements, ForInVisitsOwnPropertiesInCreationOrder)
 {
     checkRows({

@@ -1,0 +1,113 @@
+// The fast paths for members of names and of `this`: their shape, their base and their value read in place.
+#pragma once
+
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Handlers.h"
+#include "interp/Scope.h"
+#include "objects/ObjectValue.h"
+#include "values/NullValue.h"
+
+namespace zeljs::interp {
+
+// A member of a name or of `this` read in value mode (o.count, this.x, a[i],
+// a[0], o["k"]) or assigned to is taken without frames when its base is an
+// object. Whether node is such a member: base.name, base[name] or
+// base[literal], where base is a name or `this`. Inline: the operator and
+// store fast paths ask it of every member they meet.
+inline bool isMemberInPlace(const frontend::SyntaxNode* node)
+{
+    const int kind = node->kind();
+    if (kind != frontend::Member && kind != frontend::Index)
+        return false;
+    const frontend::SyntaxNode* base = node->firstChildNode();
+    const frontend::SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
+    if (!member || !member->text())
+        return false;
+    const int baseKind = base->kind();
+    if (baseKind == frontend::Identifier ? !base->text() : baseKind != frontend::This)
+        return false;
+    const int memberKind = member->kind();
+    return memberKind == frontend::Identifier ||
+           (kind == frontend::Index && (memberKind == frontend::String || frontend::isNumberKind(memberKind)));
+}
+
+// A member read in place: the base (counted), the member's value (null until
+// read, and when the base is not an object) and, for a radio group's button,
+// the group (counted), held until the reader has handed the value on.
+struct MemberRead {
+    values::ScriptValue* base = nullptr;
+    values::ScriptValue* value = nullptr;
+    values::ScriptValue* group = nullptr;
+
+    MemberRead() = default;
+    MemberRead(const MemberRead&) = delete;
+    MemberRead& operator=(const MemberRead&) = delete;
+    ~MemberRead()
+    {
+        values::dropRef(base);
+        values::dropRef(group);
+    }
+};
+
+// The base of such a node evaluated as the leaf fast path would: read.base.
+inline void lookUpMemberBase(MemberRead& read, const frontend::SyntaxNode* node, EvalFrame& frame,
+                             ExecutionContext& context)
+{
+    const frontend::SyntaxNode* base = node->firstChildNode();
+    if (base->kind() == frontend::Identifier)
+        read.base = lookupIdentifier(base, frame, context);
+    else
+        static_cast<void>(literalValue(base, frame, context, read.base)); // `this` always has its answer
+    values::retainValue(read.base);
+}
+
+// readObjectMember for a bracketed member (MemberAccess.cpp).
+void readIndexedMember(MemberRead& read, const frontend::SyntaxNode* node, EvalFrame& frame,
+                       ExecutionContext& context);
+
+// The member read on read.base through the object's class as its frame would
+// read it (a bracketed name is looked up first): read.value. Nothing is done
+// when the base is not an object.
+inline void readObjectMember(MemberRead& read, const frontend::SyntaxNode* node, EvalFrame& frame,
+                             ExecutionContext& context)
+{
+    if (!read.base || !read.base->isObject())
+        return;
+    if (node->kind() == frontend::Index) {
+        readIndexedMember(read, node, frame, context);
+        return;
+    }
+    const frontend::SyntaxNode* member = node->firstChildNode()->nextSiblingNode();
+    read.value =
+        static_cast<objects::ObjectValue*>(read.base)->getNamedProperty(member->text(), identifierNameId(member));
+    if (!read.value)
+        read.value = engine().theNull;
+}
+
+// Such a node whose base is not an object, both pushes charged: its frame is
+// taken holding base (may be null) as after the base's ascent, in value mode
+// or (wantReference 1, for a store) reference mode, and its next step is
+// taken at once.
+[[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
+                                        values::ScriptValue* base, int32_t wantReference = 0);
+
+// Such a node read in value mode under parent, a node whose push was charged
+// but whose frame was not taken (null: the current frame is the member's
+// parent): the member's push and its base's are charged, the base looked up
+// and the member read into read; the caller has checked that the member's
+// push does not suspend the run. Wherever the frame machine would do anything
+// else (the base's push suspends the run, the base is not an object), parent
+// and the member take their frames and it goes on there: the answer is then
+// kKeepRunning with read.value null, or a result code.
+[[nodiscard]] int memberValueInPlace(Evaluator& evaluator, const frontend::SyntaxNode* parent,
+                                     const frontend::SyntaxNode* node, MemberRead& read);
+
+// Fast path for such a node read in value mode: memberValueInPlace, and the
+// value handed over as the member's frame would. Answers kNotInPlace, having
+// done nothing, when the node is not such a member, the member's push would
+// suspend the run or no spare frame is ready.
+[[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
+
+} // namespace zeljs::interp
