@@ -157,7 +157,7 @@ int evaluate(ExecutionContext* context, const char** resultText)
     state.workCharge = previousCharge;
     // Spare argument lists serve the calls of one run; between runs nothing is kept.
     if (!previous)
-        objects::ArrayObject::releaseSpareArguments();
+        static_cast<void>(objects::ArrayObject::releaseSpareArguments());
     if (context && context->deletionRequested()) {
         // Deleted by the host during its own run: its final value goes with it.
         if (resultText)
