@@ -61,7 +61,8 @@ void tearDown(Engine& state)
 {
     interp::deletePooledFrames();
     state.framePoolOpen = false;
-    objects::ArrayObject::releaseSpareArguments();
+    util::setReserveRelease(nullptr);
+    static_cast<void>(objects::ArrayObject::releaseSpareArguments());
     delete state.nativeBody;
     state.nativeBody = nullptr;
     values::assignRef(state.valueReadByHost, static_cast<values::ScriptValue*>(nullptr));
@@ -95,6 +96,7 @@ JS_EXPORT void JS_CALL JS_Init(JS_GetPropertyCallback getProperty, JS_GetObjectP
     state.runningContext = nullptr;
     state.numberCacheCount = 0;
     state.framePoolOpen = true;
+    util::setReserveRelease(objects::ArrayObject::releaseSpareArguments);
     state.numberCache = static_cast<values::NumberValue**>(
         util::allocateBytes(sizeof(values::NumberValue*) * kNumberCacheCapacity));
     state.hostCallbacks = {getProperty, getObjectProperty, putProperty, callHost, allocNode, reportError};

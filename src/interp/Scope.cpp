@@ -116,9 +116,9 @@ namespace {
     return findName(identifier->text(), nameId, frame, context);
 }
 
-// What a call's scope (its locals, arguments or receiver) answers for a name
-// when its own search takes no call: the value, a miss that sends the walk on
-// to the next scope, or Unsure when only plainLookup can tell.
+// What a call's locals or arguments answer for a name when their own search
+// takes no call: the value, a miss that sends the walk on to the next scope,
+// or Unsure when only plainLookup can tell.
 enum class ScopeAnswer : uint8_t { Found, Missed, Unsure };
 
 // The hint of an identifier whose name is known not to be predefined.

@@ -274,14 +274,16 @@ void ArrayObject::dropArgumentList(ObjectValue* object)
     state.spareArgumentLists[state.spareArgumentListCount++] = list;
 }
 
-void ArrayObject::releaseSpareArguments()
+bool ArrayObject::releaseSpareArguments()
 {
     Engine& state = engine();
+    const bool kept = state.spareArgumentListCount > 0;
     while (state.spareArgumentListCount > 0) {
         ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
         state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
         values::discardIfUnowned(list);
     }
+    return kept;
 }
 
 ArrayObject* ArrayObject::createFromArguments(ObjectValue* arguments)

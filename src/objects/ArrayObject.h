@@ -68,9 +68,10 @@ public:
     // spare, with some of its records, while there is room and the heap is
     // below half its bound; otherwise the count goes as dropRef gives it back.
     static void dropArgumentList(ObjectValue* list);
-    // Frees the spare lists (at the end of each outermost run and at
-    // JS_Destroy, before the objects go).
-    static void releaseSpareArguments();
+    // Frees the spare lists (at the end of each outermost run, before an
+    // allocation would be refused, and at JS_Destroy, before the objects go);
+    // false when there were none.
+    static bool releaseSpareArguments();
 
     // Appends value under the decimal name of elementCount, which grows by one,
     // without looking for a record of that name. Answers the stored value, or

@@ -69,6 +69,15 @@ int ObjectClass::classCode() { return classcode::Object; }
 ScriptValue* ObjectClass::getBuiltinProperty(int) { return nullptr; }
 ScriptValue* ObjectClass::putBuiltinProperty(int, ScriptValue*, int) { return nullptr; }
 
+ScriptValue* MemberTableClass::getNamedProperty(const char* name, int nameId)
+{
+    if (!name || nameId < 0)
+        return ClassObject::getNamedProperty(name, nameId);
+    if (ScriptValue* member = MemberTableClass::getBuiltinProperty(nameId))
+        return member;
+    return getPropertyPastBuiltins(name, nameId);
+}
+
 ScriptValue* MemberTableClass::getBuiltinProperty(int nameId)
 {
     if (!m_members || nameId < 0 || nameId >= values::kPredefinedNameCount)

@@ -88,6 +88,10 @@ constexpr std::array<BuiltinMember, First + Second> joinMembers(const std::array
 class MemberTableClass : public ClassObject {
 public:
     explicit MemberTableClass(const ClassMembers* members = nullptr) : m_members(members) {}
+    // ClassObject's lookup, with the table's members read without a call
+    // through the class: Math.floor and a Date's getters come here at every
+    // call.
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     values::ScriptValue* getBuiltinProperty(int nameId) override;
     values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) override;
     // Present for a method the table serves (Math.floor), which the class

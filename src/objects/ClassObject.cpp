@@ -22,15 +22,8 @@ ScriptValue* ClassObject::getNamedProperty(const char* name, int nameId)
     if (nameId >= 0) {
         if (ScriptValue* builtin = getBuiltinProperty(nameId))
             return builtin;
-        // A name the class serves never reads a stored property left by an
-        // assignment the class refused; the class's own last resort still runs.
-        if (ownsName(nameId))
-            return getFallbackProperty(name, nameId);
     }
-    int knownId = nameId;
-    if (ScriptValue* found = lookupProperty(name, knownId))
-        return found;
-    return getFallbackProperty(name, nameId);
+    return getPropertyPastBuiltins(name, nameId);
 }
 
 ScriptValue* ClassObject::putNamedProperty(const char* name, int nameId, ScriptValue* value, int operatorCode,

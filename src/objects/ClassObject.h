@@ -38,6 +38,21 @@ public:
     virtual values::ScriptValue* putBuiltinProperty(int nameId, values::ScriptValue* value, int operatorCode) = 0;
 
 protected:
+    // getNamedProperty after getBuiltinProperty had no value for nameId (the
+    // name's NameId, never kNameIdUnknown): the class's own last resort for
+    // a name it owns, otherwise the plain object's lookup, then the fallback.
+    // Inline in the lookups that end in it.
+    values::ScriptValue* getPropertyPastBuiltins(const char* name, int nameId)
+    {
+        // A name the class serves never reads a stored property left by an
+        // assignment the class refused; the class's own last resort still runs.
+        if (nameId >= 0 && ownsName(nameId))
+            return getFallbackProperty(name, nameId);
+        int knownId = nameId;
+        if (values::ScriptValue* found = lookupProperty(name, knownId))
+            return found;
+        return getFallbackProperty(name, nameId);
+    }
     // Whether nameId is the class's own even when getBuiltinProperty has no
     // value for it: a read then goes straight to getFallbackProperty, so a
     // stored property of that name (left by an assignment the class did not

@@ -72,13 +72,14 @@ const HostProperty* scanTable(const HostProperty* table, int32_t count, int name
     return nullptr;
 }
 
-// Fast path: every read and write of a host property describes its name, and
-// the window's table has some fifty rows. Each class table gets a direct index
-// from NameId to its first row naming it, built the first time the table is
-// described; it answers exactly as scanTable does. The tables are constant
-// data, so the index never goes stale and is shared by every engine.
 } // namespace
 
+// Fast path: every read and write of a host property looks up its name's row,
+// and the window's table has some fifty rows. Each class table gets a direct
+// index from NameId to its first row naming it, built the first time the
+// table is searched; it answers exactly as scanTable does. The tables are
+// constant data, so the index never goes stale and is shared by every engine;
+// each host object keeps a pointer to its class's.
 struct HostTableIndex {
     const HostProperty* table = nullptr;
     int32_t count = 0;

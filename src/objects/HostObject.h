@@ -51,6 +51,8 @@ const HostProperty* rowsOf(const HostProperty (&rows)[Count], int32_t& count)
 }
 } // namespace hostTable
 
+struct HostTableIndex;
+
 // What describeProperty tells about one name.
 struct PropertyDescription {
     bool hasReadyValue = false; // the class's readyValue is the property's value
@@ -64,8 +66,6 @@ struct PropertyDescription {
 // are the engine's shared native functions, a few values the engine makes
 // itself, and everything else is asked of the host on every read. Nothing the
 // host answers is cached.
-struct HostTableIndex;
-
 class HostObject : public ClassObject {
 public:
     explicit HostObject(JS_Handle hostHandle) : m_hostHandle(hostHandle) {}
@@ -131,7 +131,7 @@ protected:
 
 private:
     JS_Handle m_hostHandle;
-    // The index of propertyTable's rows, found at the first describe: a
+    // The index of propertyTable's rows, found at the first row lookup: a
     // class's table is constant, and so is its index.
     const HostTableIndex* m_tableIndex = nullptr;
     bool m_lookupBusy = false; // a NestedLookup of this object is running

@@ -48,6 +48,7 @@ struct AllocatorState {
     std::uint64_t failAt = 0;
     bool failFromThereOn = false;
     AllocationObserver observer = nullptr;
+    ReserveRelease reserveRelease = nullptr;
     // The host's bound (SIZE_MAX for none) and the bytes of every block the
     // engine holds or keeps on a free list, as the C runtime sized them.
     std::size_t heapLimit = SIZE_MAX;
@@ -88,12 +89,17 @@ bool fitsHeapLimit(std::size_t size) noexcept
 
 // As fitsHeapLimit, giving the free lists back to the runtime first when the
 // growth would not fit with them.
+// Frees what the layers above keep for reuse, which may put blocks on the
+// free lists; false when they kept nothing.
+bool releaseReserves() noexcept { return g_allocator.reserveRelease && g_allocator.reserveRelease(); }
+
 bool makeRoomFor(std::size_t size) noexcept
 {
     if (fitsHeapLimit(size))
         return true;
+    releaseReserves();
     if (g_allocator.reusedBytes == 0)
-        return false;
+        return fitsHeapLimit(size);
     releaseReusedBlocks();
     return fitsHeapLimit(size);
 }
@@ -131,7 +137,7 @@ void* refuse() noexcept
     if (!makeRoomFor(size))
         return refuse();
     void* block = std::malloc(size);
-    if (!block && g_allocator.reusedBytes != 0) {
+    if (!block && (releaseReserves() || g_allocator.reusedBytes != 0)) {
         releaseReusedBlocks();
         block = std::malloc(size);
     }
@@ -248,5 +254,7 @@ AllocationStats allocationStats() noexcept { return g_allocator.stats; }
 void resetAllocationCount() noexcept { g_allocator.stats.allocations = 0; }
 
 void setAllocationObserver(AllocationObserver observer) noexcept { g_allocator.observer = observer; }
+
+void setReserveRelease(ReserveRelease release) noexcept { g_allocator.reserveRelease = release; }
 
 } // namespace zeljs::util

@@ -51,6 +51,13 @@ bool heapBelowHalfLimit() noexcept;
 // tear-down does, so that nothing stays reserved).
 void releaseReusedBlocks() noexcept;
 
+// What the layers above keep for reuse (the engine's spare argument lists):
+// release frees it, answering whether there was any, and is called before an
+// allocation is refused for the bound or by the runtime, ahead of the free
+// lists. Null (the default) calls nothing.
+using ReserveRelease = bool (*)();
+void setReserveRelease(ReserveRelease release) noexcept;
+
 // Failure injection for the allocation-failure tests: allocations are counted
 // from the last reset, and the one numbered failAt (1-based) fails, or, with
 // failFromThereOn, every allocation from it on. failAt 0 disables injection.

@@ -236,6 +236,32 @@ TEST_F(ArrayObjectTest, AFinishedArgumentListGivesBackItsValuesAndServesTheNextC
     EXPECT_EQ(recordNames(shorter), "x");
 }
 
+TEST_F(ArrayObjectTest, SpareArgumentListsGoBeforeAnAllocationIsRefusedForTheBound)
+{
+    // As many spare lists as are kept, each with every record it may keep.
+    const char* const names[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    std::vector<ArrayObject*> lists;
+    for (int32_t index = 0; index < kSpareArgumentLists; ++index) {
+        ArrayObject* list = ArrayObject::takeArgumentList();
+        ASSERT_NE(list, nullptr);
+        values::retainValue(list);
+        for (const char* name : names)
+            ASSERT_NE(list->appendArgument(name, number(index)), nullptr);
+        lists.push_back(list);
+    }
+    for (ArrayObject* list : lists)
+        ArrayObject::dropArgumentList(list);
+    ASSERT_EQ(engine().spareArgumentListCount, kSpareArgumentLists);
+
+    // Less room than the block needs, unless the spares make room.
+    util::setHeapLimit(util::heapBytesInUse() + 512);
+    void* block = util::allocateBytes(2048);
+    util::setHeapLimit(0);
+    EXPECT_NE(block, nullptr);
+    EXPECT_EQ(engine().spareArgumentListCount, 0);
+    util::freeBytes(block);
+}
+
 TEST_F(ArrayObjectTest, JoinAndConstructionFailQuietlyWhenMemoryRunsOut)
 {
     ArrayObject* source = arrayOfTexts({"a", "b", "c"});
