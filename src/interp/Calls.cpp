@@ -655,17 +655,22 @@ public:
             calleeAscends(m_evaluator, m_callee, target);
         return code;
     }
-    // As takeCallFrame, with the callee's value read (function, may be null),
-    // the arguments held so far appended to the pending list and the list's
-    // frame taken over the call's, its push charged.
-    [[nodiscard]] int take() override
+    // As takeCallFrame, the callee's value (the native) in operandC and the
+    // arguments held so far appended to the pending list.
+    [[nodiscard]] int takeCallFrameWithArguments()
     {
-        int code = takeCallFrame(m_target);
+        const int code = takeCallFrame(m_target);
         if (code != kKeepRunning)
             return code;
         EvalFrame& call = m_evaluator.frame();
         call.setOperandC(m_function);
-        code = m_arguments.moveToList(m_evaluator, call, m_list);
+        return m_arguments.moveToList(m_evaluator, call, m_list);
+    }
+    // The frames owed while an argument is under way: the call's, as
+    // takeCallFrameWithArguments leaves it, and the list's over it, its push charged.
+    [[nodiscard]] int take() override
+    {
+        const int code = takeCallFrameWithArguments();
         return code == kKeepRunning ? m_evaluator.takeChargedFrame(m_list) : code;
     }
 
@@ -841,12 +846,7 @@ int InPlaceCall::evaluate(int32_t nesting, ScriptValue*& value)
     context.setGlobalObject(frame.homeObject()); // the list's ascent
     if (!m_evaluator.nextPushInPlace()) {
         // The body's push would suspend the run: the list has completed.
-        int code = takeCallFrame(m_target);
-        if (code != kKeepRunning)
-            return code;
-        EvalFrame& call = m_evaluator.frame();
-        call.setOperandC(m_function);
-        code = m_arguments.moveToList(m_evaluator, call, m_list);
+        const int code = takeCallFrameWithArguments();
         if (code != kKeepRunning)
             return code;
         static_cast<void>(m_evaluator.ascendInPlace(m_list, nullptr));

@@ -6,7 +6,6 @@
 #include "frontend/TokenCode.h"
 #include "interp/BinaryOperands.h"
 #include "values/BooleanValue.h"
-#include "values/NumberValue.h"
 
 namespace zeljs::interp {
 
@@ -31,39 +30,10 @@ int mirrored(int kind)
     }
 }
 
-bool holds(int kind, int order)
-{
-    switch (kind) {
-    case frontend::Equal:
-        return order == 0;
-    case frontend::NotEqual:
-        return order != 0;
-    case frontend::Less:
-        return order < 0;
-    case frontend::LessEqual:
-        return order <= 0;
-    case frontend::Greater:
-        return order > 0;
-    default:
-        return order >= 0;
-    }
-}
-
 } // namespace
 
-bool comparisonHolds(int kind, ScriptValue* left, ScriptValue* right)
+bool valueComparisonHolds(int kind, ScriptValue* left, ScriptValue* right)
 {
-    // The common case first: two numbers, ordered as NumberValue::compare
-    // orders them (unordered counts as greater) without virtual calls.
-    if (left->isNumberValue() && right->isNumberValue()) {
-        const auto* a = static_cast<values::NumberValue*>(left);
-        const auto* b = static_cast<values::NumberValue*>(right);
-        if (a->nanFlag() || b->nanFlag())
-            return kind == frontend::NotEqual;
-        const double x = a->number();
-        const double y = b->number();
-        return holds(kind, x < y ? -1 : x == y ? 0 : 1);
-    }
     if (left->holdsNaN() || right->holdsNaN())
         return kind == frontend::NotEqual;
     if (left->isObject() && right->isObject()) {
@@ -76,8 +46,8 @@ bool comparisonHolds(int kind, ScriptValue* left, ScriptValue* right)
     // A number never sits on the right of compare when the other side is not a
     // number, so that its own numeric comparison decides ("10" < 9 is false).
     if (!left->isNumber() && right->isNumber())
-        return holds(mirrored(kind), right->compare(left));
-    return holds(kind, left->compare(right));
+        return orderHolds(mirrored(kind), right->compare(left));
+    return orderHolds(kind, left->compare(right));
 }
 
 // comparison -> expr ("==" | "!=" | "<" | "<=" | ">" | ">=") expr

@@ -1,6 +1,9 @@
 // The node handlers the evaluator dispatches to, grouped by the file that holds them.
 #pragma once
 
+#include "api/Engine.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
 #include "values/NumberValue.h"
@@ -24,9 +27,23 @@ namespace zeljs::interp {
 [[nodiscard]] int evaluateLiteral(Evaluator& evaluator);
 // The value evaluateLiteral hands up for node, read with frame's receiver
 // (null for `this` with neither a receiver nor a global object); false when a
-// number or string cannot be made.
-[[nodiscard]] bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
-                                values::ScriptValue*& value);
+// number or string cannot be made. Inline for the commonest literal in loops,
+// a small integer whose shared value an earlier evaluation made.
+[[nodiscard]] bool madeLiteralValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                                    values::ScriptValue*& value);
+[[nodiscard]] inline bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                                       values::ScriptValue*& value)
+{
+    // A number literal's hint is 1 plus its value once read (Literals.cpp).
+    const uint32_t shareIndex = node->evaluationHint() - 1u;
+    if (shareIndex < static_cast<uint32_t>(kSharedLiteralNumbers) && frontend::isNumberKind(node->kind())) {
+        if (values::ScriptValue* shared = engine().literalNumbers[shareIndex]) {
+            value = shared;
+            return true;
+        }
+    }
+    return madeLiteralValue(node, frame, context, value);
+}
 
 // Scope.cpp: an Identifier in value or reference mode.
 [[nodiscard]] int evaluateIdentifier(Evaluator& evaluator);
@@ -105,16 +122,78 @@ namespace zeljs::interp {
 [[nodiscard]] values::ScriptValue* functionMemberTarget(const EvalFrame& frame, objects::FunctionObject* function,
                                                         const frontend::SyntaxNode* member);
 
+// A new number, or null when memory runs out (the caller fails on its node).
+inline values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
+
 // The operators' results, shared by their handlers and by the evaluation of
 // operator subtrees in one step (OperatorSubtrees.cpp). Both operands are
 // present. Null when memory runs out (the caller fails on the operator's node).
 // Operators.cpp: Plus to UnsignedShiftRight and Negate (as 0 - operand); the
 // three bitwise operators; Not, BitNot and Typeof.
-[[nodiscard]] values::ScriptValue* arithmeticResult(int kind, values::ScriptValue* left, values::ScriptValue* right);
+// arithmeticResult and comparisonHolds take two numbers inline, the common
+// case; numberArithmetic and valueArithmetic, valueComparisonHolds are the
+// rest of their work.
+[[nodiscard]] values::ScriptValue* numberArithmetic(int kind, double left, double right);
+[[nodiscard]] values::ScriptValue* valueArithmetic(int kind, values::ScriptValue* left, values::ScriptValue* right);
+[[nodiscard]] inline values::ScriptValue* arithmeticResult(int kind, values::ScriptValue* left,
+                                                           values::ScriptValue* right)
+{
+    if (!left->isNumberValue() || !right->isNumberValue())
+        return valueArithmetic(kind, left, right);
+    const auto* a = static_cast<values::NumberValue*>(left);
+    const auto* b = static_cast<values::NumberValue*>(right);
+    if (a->nanFlag())
+        return left;
+    if (b->nanFlag())
+        return right;
+    switch (kind) {
+    case frontend::Plus:
+        return makeNumber(a->number() + b->number());
+    case frontend::Subtract:
+        return makeNumber(a->number() - b->number());
+    case frontend::Multiply:
+        return makeNumber(a->number() * b->number());
+    default:
+        return numberArithmetic(kind, a->number(), b->number());
+    }
+}
 [[nodiscard]] values::ScriptValue* bitwiseResult(int kind, values::ScriptValue* left, values::ScriptValue* right);
 [[nodiscard]] values::ScriptValue* unaryResult(int kind, values::ScriptValue* operand);
 // Comparisons.cpp: whether the comparison of that kind holds.
-[[nodiscard]] bool comparisonHolds(int kind, values::ScriptValue* left, values::ScriptValue* right);
+[[nodiscard]] bool valueComparisonHolds(int kind, values::ScriptValue* left, values::ScriptValue* right);
+// Whether the comparison of that kind holds for an order: negative, 0
+// (equal) or positive.
+inline bool orderHolds(int kind, int order)
+{
+    switch (kind) {
+    case frontend::Equal:
+        return order == 0;
+    case frontend::NotEqual:
+        return order != 0;
+    case frontend::Less:
+        return order < 0;
+    case frontend::LessEqual:
+        return order <= 0;
+    case frontend::Greater:
+        return order > 0;
+    default:
+        return order >= 0;
+    }
+}
+[[nodiscard]] inline bool comparisonHolds(int kind, values::ScriptValue* left, values::ScriptValue* right)
+{
+    // Two numbers are ordered as NumberValue::compare orders them (unordered
+    // counts as greater).
+    if (!left->isNumberValue() || !right->isNumberValue())
+        return valueComparisonHolds(kind, left, right);
+    const auto* a = static_cast<values::NumberValue*>(left);
+    const auto* b = static_cast<values::NumberValue*>(right);
+    if (a->nanFlag() || b->nanFlag())
+        return kind == frontend::NotEqual;
+    const double x = a->number();
+    const double y = b->number();
+    return orderHolds(kind, x < y ? -1 : x == y ? 0 : 1);
+}
 
 // OperatorSubtrees.cpp: whether an operator of this kind is evaluated by the
 // fast path that takes whole subtrees of operators, names and literals at once.
@@ -162,8 +241,6 @@ inline objects::ObjectValue* asObject(values::ScriptValue* value)
 {
     return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
 }
-// A new number, or null when memory runs out (the caller fails on its node).
-inline values::ScriptValue* makeNumber(double number) { return values::NumberValue::create(number); }
 // Whether a store (an assignment or declaration whose result is not used)
 // gave a result. A host class may answer a store with a fresh value; one that
 // nobody takes is released here.

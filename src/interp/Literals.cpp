@@ -69,8 +69,8 @@ values::ScriptValue* literalNumberValue(const frontend::SyntaxNode* node)
 
 } // namespace
 
-bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
-                  values::ScriptValue*& value)
+bool madeLiteralValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionContext& context,
+                      values::ScriptValue*& value)
 {
     Engine& state = engine();
     switch (node->kind()) {
@@ -98,9 +98,10 @@ bool literalValue(const frontend::SyntaxNode* node, EvalFrame& frame, ExecutionC
 }
 
 // null | false | true | this | number | string
-// The constants are the engine's shared values; a number or string literal
-// makes a new value each time it is evaluated. A literal whose value cannot be
-// made is a run-time error on the literal.
+// The constants are the engine's shared values, and so are the values of
+// number literals of the integers below kSharedLiteralNumbers; any other
+// number or string literal makes a new value each time it is evaluated. A
+// literal whose value cannot be made is a run-time error on the literal.
 int evaluateLiteral(Evaluator& evaluator)
 {
     values::ScriptValue* value = nullptr;

@@ -111,19 +111,27 @@ bool addSpareFrames(int32_t count)
 
 namespace {
 
-// The frames of the operators under way, for a call evaluated in place among them.
+// The frames of the operators under way, for a call evaluated in place among
+// them: a copy of their count and parent, so that the operators' own steps
+// keep theirs to themselves, and the steps that give them frames.
 template <typename Materialize>
 class OperatorFrames final : public PendingFrames {
 public:
-    explicit OperatorFrames(Materialize& materialize) : m_materialize(materialize) {}
+    OperatorFrames(Materialize& materialize, const SyntaxNode* parent, PendingOperator* pending, int count)
+        : m_materialize(materialize), m_parent(parent), m_pending(pending), m_count(count)
+    {
+    }
     int take() override
     {
-        m_materialize();
+        m_materialize(m_parent, m_pending, m_count);
         return kKeepRunning;
     }
 
 private:
     Materialize& m_materialize;
+    const SyntaxNode* m_parent;
+    PendingOperator* m_pending;
+    int m_count;
 };
 
 } // namespace
@@ -160,30 +168,31 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
     int count = 0;
 
     // The parent and the operators under way take their frames, bottom first.
-    auto materialize = [&]() {
-        if (parent) {
+    auto materializeFrom = [this](const SyntaxNode*& under, PendingOperator* operators, int& underWay) {
+        if (under) {
             EvalFrame* frame = takeFrame();
             if (frame) { // cannot fail: the pool holds enough frames
-                frame->beginInherited(*m_frame, parent, 0);
+                frame->beginInherited(*m_frame, under, 0);
                 frame->insertAfter(m_frame);
                 m_frame = frame;
             }
-            parent = nullptr;
+            under = nullptr;
         }
-        for (int at = 0; at < count; ++at) {
+        for (int at = 0; at < underWay; ++at) {
             EvalFrame* frame = takeFrame();
             if (!frame)
                 break; // cannot happen: the pool holds enough frames
-            frame->beginInherited(*m_frame, pending[at].node, 0);
-            frame->setOperandA(pending[at].operandA);
-            frame->setOperandB(pending[at].operandB);
-            pending[at].release();
+            frame->beginInherited(*m_frame, operators[at].node, 0);
+            frame->setOperandA(operators[at].operandA);
+            frame->setOperandB(operators[at].operandB);
+            operators[at].release();
             frame->insertAfter(m_frame);
             m_frame = frame;
         }
-        count = 0;
+        underWay = 0;
         m_finishedChild = nullptr;
     };
+    auto materialize = [&]() { materializeFrom(parent, pending, count); };
     // An operator's frame push, and its handler's fresh step: a missing
     // operand fails with the operator on top.
     auto open = [&](const SyntaxNode* node) {
@@ -295,7 +304,8 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         }
         // A call of a method whose pushes the budget covers.
         if (!leaf && child->kind() == frontend::Call && isMemberCall(child) && !nextPushSuspends()) {
-            OperatorFrames<decltype(materialize)> frames(materialize);
+            // Once it takes their frames, the operators' steps end here.
+            OperatorFrames<decltype(materializeFrom)> frames(materializeFrom, parent, pending, count);
             ScriptValue* value = nullptr;
             code = evaluateNativeCallInPlace(*this, child, frames, value);
             if (code != kNotInPlace) {

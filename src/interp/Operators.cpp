@@ -63,9 +63,20 @@ ScriptValue* shifted(int kind, int32_t left, uint32_t count)
     }
 }
 
+// Both operands are in: L + R by the rules of the operator.
+int computeArithmetic(Evaluator& evaluator, int kind, ScriptValue* left, ScriptValue* right)
+{
+    if (!left || !right)
+        return evaluator.failHere();
+    ScriptValue* result = arithmeticResult(kind, left, right);
+    return result ? evaluator.ascend(result) : evaluator.failHere();
+}
+
+} // namespace
+
 // The number the operator makes of a and b. Division by zero and a remainder by
 // an integer zero give NaN, never an infinity or a fault.
-ScriptValue* arithmetic(int kind, double a, double b)
+ScriptValue* numberArithmetic(int kind, double a, double b)
 {
     switch (kind) {
     case frontend::Plus:
@@ -91,36 +102,15 @@ ScriptValue* arithmetic(int kind, double a, double b)
     }
 }
 
-// Both operands are in: L + R by the rules of the operator.
-int computeArithmetic(Evaluator& evaluator, int kind, ScriptValue* left, ScriptValue* right)
+ScriptValue* valueArithmetic(int kind, ScriptValue* left, ScriptValue* right)
 {
-    if (!left || !right)
-        return evaluator.failHere();
-    ScriptValue* result = arithmeticResult(kind, left, right);
-    return result ? evaluator.ascend(result) : evaluator.failHere();
-}
-
-} // namespace
-
-ScriptValue* arithmeticResult(int kind, ScriptValue* left, ScriptValue* right)
-{
-    // The common case first: two numbers, answered as below without virtual calls.
-    if (left->isNumberValue() && right->isNumberValue()) {
-        const auto* a = static_cast<values::NumberValue*>(left);
-        const auto* b = static_cast<values::NumberValue*>(right);
-        if (a->nanFlag())
-            return left;
-        if (b->nanFlag())
-            return right;
-        return arithmetic(kind, a->number(), b->number());
-    }
     if (kind == frontend::Plus && (left->isString() || right->isString()))
         return concatenate(left, right);
     if (left->holdsNaN())
         return left;
     if (right->holdsNaN())
         return right;
-    return arithmetic(kind, left->toNumber(), right->toNumber());
+    return numberArithmetic(kind, left->toNumber(), right->toNumber());
 }
 
 ScriptValue* bitwiseResult(int kind, ScriptValue* left, ScriptValue* right)
