@@ -62,8 +62,15 @@ namespace zeljs::interp {
 
 // Assignment.cpp: =, the compound assignments and the four increments.
 [[nodiscard]] int evaluateAssignment(Evaluator& evaluator);
-// Fast path for a plain assignment of a name, a literal, such a member or an
-// operator over names and literals, or an increment, in value mode, whose target is a member of a name or
+// Whether an assignment kind is one of the four increments, which have no value operand.
+constexpr bool isIncrement(int kind)
+{
+    return kind == frontend::PreIncrement || kind == frontend::PostIncrement || kind == frontend::PreDecrement ||
+           kind == frontend::PostDecrement;
+}
+// Fast path for an assignment ("=" or compound) of a name, a literal, a
+// member of a name or of `this` or an operator over names and literals, or an
+// increment, in value mode, whose target is a member of a name or
 // of `this` (isMemberInPlace): the pushes of the assignment, its value,
 // the target and the target's base are charged as their frames would make
 // them, the base and a bracketed name looked up, and the store made with the
