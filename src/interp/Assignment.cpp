@@ -21,12 +21,6 @@ using frontend::SyntaxNode;
 using objects::ObjectValue;
 using values::ScriptValue;
 
-bool isIncrement(int kind)
-{
-    return kind == frontend::PreIncrement || kind == frontend::PostIncrement || kind == frontend::PreDecrement ||
-           kind == frontend::PostDecrement;
-}
-
 // The property name a member target written as a literal stands for. A key
 // written as an octal, hexadecimal or float literal names the number's text,
 // so a[0x10] = v stores "16" and a[1.50] = v stores "1.5"; a decimal literal,
@@ -120,7 +114,7 @@ int failLiteralInFrame(Evaluator& evaluator, const SyntaxNode* literal)
     return code == kKeepRunning ? evaluator.failHere() : code;
 }
 
-// Whether a plain assignment's value is taken in place: a name, a literal
+// Whether an assignment's value is taken in place: a name, a literal
 // other than `this` (which may have no value), a member of a name or of
 // `this`, or an operator over names and literals.
 bool isValueInPlace(const SyntaxNode* source)
@@ -138,7 +132,7 @@ bool isValueInPlace(const SyntaxNode* source)
     }
 }
 
-// The value of a plain assignment taken in place, the assignment's push
+// The value of an assignment taken in place, the assignment's push
 // charged: the value's pushes are charged and value is set (counted) as the
 // value's ascent would hand it over. Answers kKeepRunning with value null when
 // the frame machine goes on instead (the assignment having taken its frame),
@@ -260,7 +254,7 @@ int evaluateMemberStoreInPlace(Evaluator& evaluator, const SyntaxNode* node)
         return kNotInPlace;
     const int kind = node->kind();
     ScriptValue* value = nullptr;
-    if (kind == frontend::Assign) {
+    if (kind == frontend::Assign || !isIncrement(kind)) {
         const SyntaxNode* source = target->nextSiblingNode();
         if (!source || source->nextSiblingNode())
             return kNotInPlace;

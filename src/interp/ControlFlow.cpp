@@ -295,7 +295,7 @@ int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
     if (code != kKeepRunning || !value)
         return code;
 
-    const UntakenIf untaken{node, value};
+    UntakenIf untaken{node, value};
     const SyntaxNode* consequent = condition->nextSiblingNode();
     const SyntaxNode* branch = nullptr;
     if (consequent) {
@@ -317,6 +317,24 @@ int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
                 values::dropRef(value);
                 return code;
             }
+        }
+        if (kind == frontend::Block && engine().framePoolCount >= 3 && !nextPushSuspends()) {
+            EvalFrame* below = m_frame;
+            untaken.frame = takeFrame();
+            code = evaluateBlockInPlace(branch, &untaken);
+            if (untaken.frame && code == kNotInPlace) {
+                // Nothing was done: the branch is pushed from the if's frame.
+                linkIfFrame(untaken, below);
+                values::dropRef(value);
+                return descend(branch);
+            }
+            if (untaken.frame) {
+                // The block ran in place, its value handed over as the if's ascent would.
+                returnFrame(untaken.frame);
+                m_finishedChild = node;
+            }
+            values::dropRef(value);
+            return code;
         }
     }
     code = takeIfFrame(untaken);

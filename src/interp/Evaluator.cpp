@@ -249,6 +249,17 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
             code = evaluateNameStoreInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     case Assign:
+    case PlusAssign:
+    case MinusAssign:
+    case MultiplyAssign:
+    case DivideAssign:
+    case ModuloAssign:
+    case BitAndAssign:
+    case BitOrAssign:
+    case BitXorAssign:
+    case ShiftLeftAssign:
+    case ShiftRightAssign:
+    case UnsignedShiftRightAssign:
         if (!wantReference)
             code = evaluateNameStoreInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
@@ -290,19 +301,21 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     return kKeepRunning;
 }
 
-// Fast path: an increment of a name, or a plain assignment of a name or a
-// literal to a name, does its whole work in its handler without a child
-// frame (the increment) or with only a leaf as its child, so it is done here:
-// the pushes are charged (the assignment's and its value's), the store made
-// with the current frame's scopes, which are the ones the node's frame would
-// inherit, and the stored value handed over as the node's ascent would. When
-// the store is refused, the node takes the frame it would have had, holding
-// the value in operandC as its handler leaves it, and fails there. A value
-// that is an operator over names and literals goes to the operator fast path
-// with the assignment, and a member target to evaluateMemberStoreInPlace.
-// Anything else (a value that needs a frame, a budget that cannot cover both
-// pushes, a value that cannot be made) takes the node's frame before anything
-// is done.
+// Fast path: an increment of a name, or an assignment ("=" or compound) of a
+// name or a literal to a name, does its whole work in its handler without a
+// child frame (the increment) or with only a leaf as its child, so it is done
+// here: the pushes are charged (the assignment's and its value's), the store
+// made with the current frame's scopes, which are the ones the node's frame
+// would inherit, and the stored value handed over as the node's ascent would.
+// When the store is refused, the node takes the frame it would have had,
+// holding the value in operandC as its handler leaves it, and fails there. A
+// value that is a member of a name or of `this` is read as its frame would
+// read it, and one that is an operator over names and literals goes to the
+// operator fast path with the assignment (which stores a plain assignment's
+// value itself, and hands a compound one's back); a member target goes to
+// evaluateMemberStoreInPlace. Anything else (a value that needs a frame, a
+// budget that cannot cover both pushes, a value that cannot be made) takes
+// the node's frame before anything is done.
 int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
 {
     const SyntaxNode* target = node->firstChildNode();
@@ -313,7 +326,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
     values::ScriptValue* value = nullptr;
     int32_t pushes = 1;
     bool counted = false; // value holds a count of its own
-    if (kind == Assign) {
+    if (kind == Assign || !isIncrement(kind)) {
         const SyntaxNode* source = target->nextSiblingNode();
         if (!source || source->nextSiblingNode() || m_context.stepBudget() - 2 <= state.workCharge)
             return kNotInPlace;
@@ -350,10 +363,22 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
             pushes = 0;
             break;
         }
-        default:
-            if (isOperatorInPlace(source->kind()))
+        default: {
+            if (!isOperatorInPlace(source->kind()))
+                return kNotInPlace;
+            if (kind == Assign)
                 return evaluateOperatorsInPlace(source, node);
-            return kNotInPlace;
+            // A compound assignment is handed the operators' value and stores it here.
+            chargePushInPlace(); // the assignment's push
+            const int code = evaluateOperatorsInPlace(source, node, &value);
+            if (code == kNotInPlace)
+                return takeChargedFrame(node);
+            if (code != kKeepRunning || !value)
+                return code;
+            counted = true;
+            pushes = 0;
+            break;
+        }
         }
     } else {
         value = kind == PreIncrement || kind == PostIncrement ? static_cast<values::ScriptValue*>(state.theMinusOne)
@@ -482,6 +507,15 @@ void Evaluator::linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const Synta
         m_frame = frame;
         m_finishedChild = nullptr;
     }
+}
+
+EvalFrame* Evaluator::linkIfFrame(UntakenIf& untaken, EvalFrame* below)
+{
+    EvalFrame* frame = untaken.frame;
+    untaken.frame = nullptr;
+    linkUntakenFrame(frame, below, untaken.node);
+    frame->setOperandA(untaken.condition);
+    return frame;
 }
 
 int Evaluator::takeIfFrame(const UntakenIf& untaken)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Evaluator.h"
@@ -62,8 +63,15 @@ namespace zeljs::interp {
 
 // Assignment.cpp: =, the compound assignments and the four increments.
 [[nodiscard]] int evaluateAssignment(Evaluator& evaluator);
-// Fast path for a plain assignment of a name, a literal, such a member or an
-// operator over names and literals, or an increment, in value mode, whose target is a member of a name or
+// Whether an assignment kind is one of the four increments, which have no value operand.
+constexpr bool isIncrement(int kind)
+{
+    return kind == frontend::PreIncrement || kind == frontend::PostIncrement || kind == frontend::PreDecrement ||
+           kind == frontend::PostDecrement;
+}
+// Fast path for an assignment ("=" or compound) of a name, a literal, a
+// member of a name or of `this` or an operator over names and literals, or an
+// increment, in value mode, whose target is a member of a name or
 // of `this` (isMemberInPlace): the pushes of the assignment, its value,
 // the target and the target's base are charged as their frames would make
 // them, the base and a bracketed name looked up, and the store made with the
@@ -195,9 +203,13 @@ inline bool orderHolds(int kind, int order)
     return orderHolds(kind, x < y ? -1 : x == y ? 0 : 1);
 }
 
-// OperatorSubtrees.cpp: whether an operator of this kind is evaluated by the
-// fast path that takes whole subtrees of operators, names and literals at once.
-[[nodiscard]] bool isOperatorInPlace(int kind);
+// Whether an operator of this kind is evaluated by the fast path that takes
+// whole subtrees of operators, names and literals at once (OperatorSubtrees.cpp).
+// Inline: every descent into an operator asks it.
+[[nodiscard]] inline bool isOperatorInPlace(int kind)
+{
+    return frontend::operatorResult(kind) != frontend::OperatorResult::None;
+}
 // How many operators that path keeps under way at once; deeper nesting goes on in frames.
 constexpr int32_t kMaxPendingOperators = 16;
 // Keeps at least count spare frames in the pool, so that work done in place

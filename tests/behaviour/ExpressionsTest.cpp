@@ -242,6 +242,19 @@ TEST_F(Expressions, MemberStoresOfNamesAndThis)
          "s = 'abc'; function f(a) { n = f[0]; return f.length } for (i = 0; i < 3; i++) { l = s.length; "
          "m = f(i, 2) + s.length; g = f.prototype } l + ',' + m + ',' + n + ',' + typeof g",
          kOther, "3,5,2,object", nullptr},
+        {"compound assignments to names",
+         "t = ''; n = 1; for (i = 0; i < 3; i++) { t += 'ab'; t += i; n *= 2; n -= 1; n += i * 2 + 1; "
+         "s = 'x'; s += t.length } t + ',' + n + ',' + s",
+         kOther, "ab0ab1ab2,16,x9", nullptr},
+        {"compound assignments to members",
+         "o = new Object(); o.t = ''; o.n = 10; a = new Array(); a[0] = 5; for (i = 0; i < 3; i++) { "
+         "o.t += 'a'; o.n -= i; o.n *= a[0]; a[i] = 1; a[i] += o.n % 7; a['k'] = 'x'; a['k'] += i; "
+         "this.w = i; this.w += a[0] } o.t + ',' + o.n + ',' + a.join('') + ',' + w",
+         kOther, "aaa,192,2x214,4", nullptr},
+        {"a compound assignment of a text that is no number", "o = new Object(); o.n = 1; o.n -= 'abc'", kError,
+         nullptr, "o.n-=\"abc\""},
+        {"a compound assignment of an operator without a value", "x = 1; x += 1 + void 1", kError, nullptr,
+         "1+void 1"},
         {"a member read of null", "o = new Object(); o.a = 1; x = nothing.y", kError, nullptr, "nothing.y"},
         {"a member read of null as an operand", "o = new Object(); x = 1 + nothing[o]", kError, nullptr,
          "nothing[o]"},
