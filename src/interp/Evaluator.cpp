@@ -509,6 +509,15 @@ void Evaluator::linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const Synta
     }
 }
 
+EvalFrame* Evaluator::linkIfFrame(UntakenIf& untaken, EvalFrame* below)
+{
+    EvalFrame* frame = untaken.frame;
+    untaken.frame = nullptr;
+    linkUntakenFrame(frame, below, untaken.node);
+    frame->setOperandA(untaken.condition);
+    return frame;
+}
+
 int Evaluator::takeIfFrame(const UntakenIf& untaken)
 {
     const int code = takeChargedFrame(untaken.node);

@@ -194,6 +194,9 @@ private:
     struct UntakenIf {
         const frontend::SyntaxNode* node;
         values::ScriptValue* condition;
+        // A spare frame held out of the pool for the if while a block branch
+        // runs in place; null once linked, and for a jump branch.
+        EvalFrame* frame = nullptr;
     };
     // Fast path for descendInherited: a break, a continue, or a return of
     // nothing, a name, a literal or such an operator, in value mode
@@ -204,6 +207,9 @@ private:
     [[nodiscard]] int evaluateJumpInPlace(const frontend::SyntaxNode* node, const UntakenIf* untakenIf = nullptr);
     // Takes untaken's frame (see UntakenIf) as the current frame.
     [[nodiscard]] int takeIfFrame(const UntakenIf& untaken);
+    // Links untaken's held frame above below as linkUntakenFrame does,
+    // holding the condition's value, and answers it.
+    EvalFrame* linkIfFrame(UntakenIf& untaken, EvalFrame* below);
     // Fast path for descendInherited: a var statement (Statements.cpp). Its
     // push is charged and it declares from the current frame, whose scopes
     // are the ones its frame would inherit; an initialising assignment is then
@@ -220,8 +226,10 @@ private:
     // they are expressions or declarations, which hold no jump that could
     // look for the block's frame. At the first statement that takes a frame,
     // or that is anything else, the block gets its frame below. Answers as
-    // evaluateOperatorsInPlace.
-    [[nodiscard]] int evaluateBlockInPlace(const frontend::SyntaxNode* node);
+    // evaluateOperatorsInPlace. With around, the block is that if's branch:
+    // the if's held frame is linked first, below the block's, and around's
+    // frame is null afterwards.
+    [[nodiscard]] int evaluateBlockInPlace(const frontend::SyntaxNode* node, UntakenIf* around = nullptr);
     // For those two: takes a spare frame, held out of the pool for node so
     // that linking it later cannot fail, and charges node's push. Null when
     // the pool cannot spare one beyond the frame the next push may take.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Evaluator.h"
@@ -202,9 +203,13 @@ inline bool orderHolds(int kind, int order)
     return orderHolds(kind, x < y ? -1 : x == y ? 0 : 1);
 }
 
-// OperatorSubtrees.cpp: whether an operator of this kind is evaluated by the
-// fast path that takes whole subtrees of operators, names and literals at once.
-[[nodiscard]] bool isOperatorInPlace(int kind);
+// Whether an operator of this kind is evaluated by the fast path that takes
+// whole subtrees of operators, names and literals at once (OperatorSubtrees.cpp).
+// Inline: every descent into an operator asks it.
+[[nodiscard]] inline bool isOperatorInPlace(int kind)
+{
+    return frontend::operatorResult(kind) != frontend::OperatorResult::None;
+}
 // How many operators that path keeps under way at once; deeper nesting goes on in frames.
 constexpr int32_t kMaxPendingOperators = 16;
 // Keeps at least count spare frames in the pool, so that work done in place
@@ -231,7 +236,8 @@ protected:
 
 // Calls.cpp: fast path for a call that is an operand of operators evaluated
 // in place, with below the frames they owe: a call of a native that reads its
-// arguments by position, on a member of a name (Math.floor(x), d.getDate()),
+// arguments by position, on a member of a name (Math.floor(x), d.getDate(),
+// s.charAt(i) with s a string wrapped as the member's steps wrap it),
 // with names, literals and such calls as arguments, runs without frames,
 // every push charged as its frames would make it. Answers kNotInPlace having
 // done nothing; kKeepRunning with the call's value in value (counted) when it

@@ -136,8 +136,6 @@ private:
 
 } // namespace
 
-bool isOperatorInPlace(int kind) { return frontend::operatorResult(kind) != OperatorResult::None; }
-
 // Fast path: the operators of the subtree are evaluated in the order their
 // handlers would evaluate them, each name and literal as the leaf fast path
 // does, and every push their frames would make is charged to the budget as it

@@ -2,9 +2,9 @@
 #include "interp/Handlers.h"
 
 #include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
-#include "frontend/OperatorLevel.h"
 #include "interp/Scope.h"
 #include "objects/ObjectValue.h"
 #include "values/NullValue.h"
@@ -182,7 +182,11 @@ int Evaluator::evaluateVarInPlace(const SyntaxNode* node)
     return code;
 }
 
-int Evaluator::evaluateBlockInPlace(const SyntaxNode* node)
+// An expression or a declaration holds no statement, so no break, continue
+// or return run inside it can reach the block: the frames it takes sit above
+// the current frame until it completes, and the block's frame can be linked
+// below them afterwards. Any other statement gets the block's frame first.
+int Evaluator::evaluateBlockInPlace(const SyntaxNode* node, UntakenIf* around)
 {
     EvalFrame* below = m_frame;
     if (below->operandB())
@@ -190,6 +194,7 @@ int Evaluator::evaluateBlockInPlace(const SyntaxNode* node)
     EvalFrame* frame = chargeUntakenFrame();
     if (!frame)
         return kNotInPlace;
+    auto link = [&]() { linkUntakenFrame(frame, around ? linkIfFrame(*around, below) : below, node); };
     // Whether the statements' values land in the second operand slot of the
     // frame below (the first one holds a value) or in the first.
     const bool intoB = below->operandA() != nullptr;
@@ -203,12 +208,12 @@ int Evaluator::evaluateBlockInPlace(const SyntaxNode* node)
         }
         const int kind = statement->kind();
         if (kind != frontend::Var && frontend::operatorLevel(kind) == frontend::kNoOperatorLevel) {
-            linkUntakenFrame(frame, below, node);
+            link();
             return descend(statement);
         }
         const int code = descendInherited(statement, 0);
         if (code != kKeepRunning || m_frame != below) {
-            linkUntakenFrame(frame, below, node);
+            link();
             return code;
         }
     }

@@ -37,7 +37,7 @@ ScriptValue* ClassObject::putNamedProperty(const char* name, int nameId, ScriptV
         if (ScriptValue* served = putBuiltinProperty(nameId, value, operatorCode))
             return served;
     }
-    return ObjectValue::putNamedProperty(name, nameId, value, operatorCode, create);
+    return putPlainProperty(name, value, operatorCode, create);
 }
 
 ScriptValue* ClassObject::getFallbackProperty(const char*, int) { return nullptr; }

@@ -279,13 +279,11 @@ ScriptValue* ObjectValue::assignRecord(PropertyRecord* record, ScriptValue* valu
 
 ScriptValue* ObjectValue::putNamedProperty(const char* name, int, ScriptValue* value, int operatorCode, int create)
 {
-    if (!name)
-        return nullptr;
-    if (PropertyRecord* record = findOwnPropertyQuietly(name))
-        return assignRecord(record, value, operatorCode);
-    if (!create)
-        return nullptr;
+    return putPlainProperty(name, value, operatorCode, create);
+}
 
+ScriptValue* ObjectValue::createProperty(const char* name, ScriptValue* value, int operatorCode)
+{
     PropertyRecord* record = PropertyRecord::create(name);
     if (!record)
         return nullptr;

@@ -218,6 +218,16 @@ protected:
         dropPropertyIndex();
         return m_properties;
     }
+    // ObjectValue::putNamedProperty, inline for the classes whose stores end
+    // in it: a window's globals are assigned through it at every store.
+    values::ScriptValue* putPlainProperty(const char* name, values::ScriptValue* value, int operatorCode, int create)
+    {
+        if (!name)
+            return nullptr;
+        if (values::PropertyRecord* record = findOwnPropertyQuietly(name))
+            return assignRecord(record, value, operatorCode);
+        return create ? createProperty(name, value, operatorCode) : nullptr;
+    }
     // Forgets the name index; lookups walk the list until a long walk builds it again.
     void dropPropertyIndex() const;
     // The own record of that exact name, or null. Leaves the engine's
@@ -236,6 +246,9 @@ protected:
 private:
     // An assignment to an own record: postfix, prefix or compound as operatorCode says.
     values::ScriptValue* assignRecord(values::PropertyRecord* record, values::ScriptValue* value, int operatorCode);
+    // The new record of putNamedProperty with create, holding value as
+    // operatorCode assigns it (null when the assignment is refused).
+    values::ScriptValue* createProperty(const char* name, values::ScriptValue* value, int operatorCode);
     // lookupProperty once the own records have missed.
     values::ScriptValue* lookupBeyondOwnProperties(const char* name, int& nameId);
     // Finds the first record of that exact name and its 1-based position (0
