@@ -116,7 +116,7 @@ int failLiteralInFrame(Evaluator& evaluator, const SyntaxNode* literal)
 
 // Whether an assignment's value is taken in place: a name, a literal
 // other than `this` (which may have no value), a member of a name or of
-// `this`, or an operator over names and literals.
+// `this` or a chain of them, or an operator over names and literals.
 bool isValueInPlace(const SyntaxNode* source)
 {
     switch (source->kind()) {
@@ -126,7 +126,7 @@ bool isValueInPlace(const SyntaxNode* source)
         return true;
     case frontend::Member:
     case frontend::Index:
-        return isMemberInPlace(source);
+        return isMemberChainInPlace(source);
     default:
         return isOperatorInPlace(source->kind());
     }

@@ -642,6 +642,9 @@ public:
           m_list(m_callee ? m_callee->nextSiblingNode() : nullptr), m_below(below)
     {
     }
+    ~InPlaceCall() { values::dropRef(m_wrapper); }
+    InPlaceCall(const InPlaceCall&) = delete;
+    InPlaceCall& operator=(const InPlaceCall&) = delete;
 
     // Work that goes on in frames from the call's first step after its callee
     // completed: the frames below, then the call's, holding the callee's target
@@ -677,6 +680,7 @@ public:
     [[nodiscard]] int evaluate(int32_t nesting, ScriptValue*& value);
 
 private:
+    [[nodiscard]] int takeTargetOf(ScriptValue* base);
     [[nodiscard]] int evaluateArgument(const SyntaxNode* argument, int32_t nesting, bool& held);
     [[nodiscard]] int runNative(ScriptValue*& value);
 
@@ -685,8 +689,10 @@ private:
     const SyntaxNode* m_callee;
     const SyntaxNode* m_list;
     PendingFrames& m_below;
-    // Borrowed from the values evaluate holds while the call is under way.
+    // Borrowed from the values evaluate holds while the call is under way,
+    // or the wrapper of a primitive base, counted.
     ScriptValue* m_target = nullptr;
+    ScriptValue* m_wrapper = nullptr;
     FunctionObject* m_function = nullptr;
     ArgumentValues m_arguments;
 };
@@ -750,6 +756,34 @@ int InPlaceCall::evaluateArgument(const SyntaxNode* argument, int32_t nesting, b
     return kKeepRunning;
 }
 
+// A base that gives no target as it is: a string, number or boolean is
+// wrapped as the member's steps wrap it, and the wrapper is the target. Any
+// other base (a missing value, a function's member its steps answer) goes on
+// in the member's frame, taken over the call's holding the base, as does a
+// wrapper that cannot be made, failing there.
+int InPlaceCall::takeTargetOf(ScriptValue* base)
+{
+    const bool primitive = base->isString() || base->isNumber() || base->isBoolean();
+    if (primitive) {
+        m_wrapper = makePrimitiveWrapper(m_evaluator, base);
+        values::retainValue(m_wrapper);
+        m_target = m_wrapper;
+        if (m_target)
+            return kKeepRunning;
+    }
+    int code = m_below.take();
+    if (code == kKeepRunning)
+        code = m_evaluator.takeChargedFrame(m_node);
+    if (code != kKeepRunning || !primitive)
+        return code == kKeepRunning ? resumeCalleeAfterBase(m_evaluator, m_callee, base) : code;
+    code = m_evaluator.takeChargedFrame(m_callee);
+    if (code != kKeepRunning)
+        return code;
+    m_evaluator.frame().setWantReference(1);
+    m_evaluator.frame().pushOperand(base);
+    return m_evaluator.failHere();
+}
+
 // The native's body, its push charged, run as enterFunction and
 // runNativeInPlace would run it from the call's frame: the receiver is the
 // target (a window target is the global object instead), the values are the
@@ -791,11 +825,11 @@ int InPlaceCall::runNative(ScriptValue*& value)
 // list and each argument, the native's body. Answers kNotInPlace, having done
 // nothing, unless the callee is a member of a name, the arguments are names,
 // literals and calls, no more than ArgumentValues holds, and the first three
-// pushes leave budget. Once the base is looked up, whatever the frame machine
-// would do but go on (a base without a target, a member that is not such a
-// native, a push that would suspend the run, an argument that needs more, a
-// value that cannot be made) takes the frames owed, holding what they would
-// hold, and the frame machine goes on from there.
+// pushes leave budget. Once the base is looked up (and a primitive wrapped),
+// whatever the frame machine would do but go on (a base without a target, a
+// member that is not such a native, a push that would suspend the run, an
+// argument that needs more, a value that cannot be made) takes the frames
+// owed, holding what they would hold, and the frame machine goes on from there.
 int InPlaceCall::evaluate(int32_t nesting, ScriptValue*& value)
 {
     value = nullptr;
@@ -813,10 +847,9 @@ int InPlaceCall::evaluate(int32_t nesting, ScriptValue*& value)
     context.setGlobalObject(frame.homeObject());
     m_target = calleeTarget(frame, base.get(), memberNode);
     if (!m_target) {
-        int code = m_below.take();
-        if (code == kKeepRunning)
-            code = m_evaluator.takeChargedFrame(m_node);
-        return code == kKeepRunning ? resumeCalleeAfterBase(m_evaluator, m_callee, base.get()) : code;
+        const int code = takeTargetOf(base.get());
+        if (code != kKeepRunning || !m_target)
+            return code;
     }
     ObjectValue* object = asObject(m_target);
     HeldValue member(object ? object->getNamedProperty(memberNode->text(), identifierNameId(memberNode)) : nullptr);

@@ -272,28 +272,44 @@ int evaluateChoice(Evaluator& evaluator)
 }
 
 // Fast path: the if's push and its condition's are charged and the condition
-// evaluated by the operator fast path, with the if as the node that takes its
-// frame below the operators whenever they take theirs. With the condition's
-// value in hand the if goes on as its handler would: a missing branch ends
-// it as its frame's ascent with no value would, a jump its frame would change
-// nothing for is made from here, and any other branch is pushed from the
-// if's frame, taken then, holding the value.
+// evaluated: a name looked up as the leaf fast path would, an operator by the
+// operator fast path, with the if as the node that takes its frame below the
+// operators whenever they take theirs. With the condition's value in hand
+// the if goes on as its handler would: a missing value fails in the if's
+// frame, a missing branch ends the if as its frame's ascent with no value
+// would, a jump its frame would change nothing for is made from here, and
+// any other branch is pushed from the if's frame, taken then, holding the
+// value.
 int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
 {
     const SyntaxNode* condition = node->firstChildNode();
-    if (!condition || !isOperatorInPlace(condition->kind()) || !engine().framePool ||
-        m_context.stepBudget() - 2 <= engine().workCharge)
+    if (!condition || !engine().framePool || m_context.stepBudget() - 2 <= engine().workCharge)
+        return kNotInPlace;
+    const bool name = condition->kind() == frontend::Identifier && condition->text();
+    if (!name && !isOperatorInPlace(condition->kind()))
         return kNotInPlace;
     chargePushInPlace(); // the if's push
     ScriptValue* value = nullptr;
-    int code = evaluateOperatorsInPlace(condition, node, &value);
-    if (code == kNotInPlace) {
-        // Nothing was done: the if goes on in its frame, from its first step.
-        code = takeChargedFrame(node);
-        return code == kKeepRunning ? descend(condition) : code;
+    int code = kKeepRunning;
+    if (name) {
+        chargePushInPlace(); // the name's
+        value = lookupIdentifier(condition, *m_frame, m_context);
+        m_context.setGlobalObject(m_frame->homeObject());
+        if (!value) {
+            code = takeChargedFrame(node);
+            return code == kKeepRunning ? failHere() : code;
+        }
+        values::retainValue(value);
+    } else {
+        code = evaluateOperatorsInPlace(condition, node, &value);
+        if (code == kNotInPlace) {
+            // Nothing was done: the if goes on in its frame, from its first step.
+            code = takeChargedFrame(node);
+            return code == kKeepRunning ? descend(condition) : code;
+        }
+        if (code != kKeepRunning || !value)
+            return code;
     }
-    if (code != kKeepRunning || !value)
-        return code;
 
     UntakenIf untaken{node, value};
     const SyntaxNode* consequent = condition->nextSiblingNode();

@@ -348,7 +348,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
             break;
         case Member:
         case Index: {
-            if (state.framePoolCount < 1 || !isMemberInPlace(source))
+            if (state.framePoolCount < 1 || !isMemberChainInPlace(source))
                 return kNotInPlace;
             // The assignment's push; the member's and its base's are charged as it is read.
             chargePushInPlace();

@@ -236,7 +236,8 @@ protected:
 
 // Calls.cpp: fast path for a call that is an operand of operators evaluated
 // in place, with below the frames they owe: a call of a native that reads its
-// arguments by position, on a member of a name (Math.floor(x), d.getDate()),
+// arguments by position, on a member of a name (Math.floor(x), d.getDate(),
+// s.charAt(i) with s a string wrapped as the member's steps wrap it),
 // with names, literals and such calls as arguments, runs without frames,
 // every push charged as its frames would make it. Answers kNotInPlace having
 // done nothing; kKeepRunning with the call's value in value (counted) when it

@@ -395,29 +395,75 @@ int resumeMemberAfterBase(Evaluator& evaluator, const SyntaxNode* node, ScriptVa
     return evaluateMemberAccess(evaluator);
 }
 
+bool isMemberChainInPlace(const SyntaxNode* node)
+{
+    for (int length = 1; length <= kMaxMemberChain; ++length) {
+        if (isMemberInPlace(node))
+            return true;
+        if (!hasDirectMember(node))
+            return false;
+        node = node->firstChildNode();
+    }
+    return false;
+}
+
 int memberValueInPlace(Evaluator& evaluator, const SyntaxNode* parent, const SyntaxNode* node, MemberRead& read)
 {
-    evaluator.chargePushInPlace();
-    // The base's push would suspend the run: it takes its frame over the member's.
-    if (!evaluator.nextPushInPlace()) {
-        const int code = parent ? evaluator.takeChargedFrame(parent) : kKeepRunning;
-        return code == kKeepRunning ? evaluator.takeChargedFrame(node) : code;
+    // The members from node inward; the last one's base is a name or `this`.
+    const SyntaxNode* chain[kMaxMemberChain];
+    int length = 0;
+    for (const SyntaxNode* member = node;; member = member->firstChildNode()) {
+        chain[length++] = member;
+        if (length == kMaxMemberChain || isMemberInPlace(member))
+            break;
     }
+    // Parent and the first count members take their frames, outermost
+    // first, each as it is once it has pushed the next one.
+    auto takeFrames = [&](int count) {
+        int code = parent ? evaluator.takeChargedFrame(parent) : kKeepRunning;
+        for (int at = 0; at < count && code == kKeepRunning; ++at)
+            code = evaluator.takeChargedFrame(chain[at]);
+        return code;
+    };
+    evaluator.chargePushInPlace();
+    // A member's or the base's push would suspend the run: the member that
+    // makes it has its frame, and its handler makes the push.
+    for (int at = 1; at < length; ++at) {
+        if (!evaluator.nextPushInPlace())
+            return takeFrames(at);
+        evaluator.chargePushInPlace();
+    }
+    if (!evaluator.nextPushInPlace())
+        return takeFrames(length);
     EvalFrame& frame = evaluator.frame();
     ExecutionContext& context = evaluator.context();
-    lookUpMemberBase(read, node, frame, context);
+    lookUpMemberBase(read, chain[length - 1], frame, context);
     evaluator.chargePushInPlace();
     context.setGlobalObject(frame.homeObject());
-    readObjectMember(read, node, frame, context);
-    if (read.value)
-        return kKeepRunning;
-    const int code = parent ? evaluator.takeChargedFrame(parent) : kKeepRunning;
-    return code == kKeepRunning ? resumeMemberAfterBase(evaluator, node, read.base) : code;
+    for (int at = length - 1;; --at) {
+        readObjectMember(read, chain[at], frame, context);
+        if (!read.value) {
+            // The member's base is not an object: it goes on in its frame.
+            const int code = takeFrames(at);
+            return code == kKeepRunning ? resumeMemberAfterBase(evaluator, chain[at], read.base) : code;
+        }
+        if (at == 0)
+            return kKeepRunning;
+        // The member's ascent: its value becomes the next one's base, and
+        // then the member lets go of its own base.
+        values::retainValue(read.value);
+        values::dropRef(read.base);
+        values::dropRef(read.group);
+        read.base = read.value;
+        read.value = nullptr;
+        read.group = nullptr;
+        context.setGlobalObject(frame.homeObject());
+    }
 }
 
 int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
 {
-    if (!isMemberInPlace(node) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+    if (!isMemberChainInPlace(node) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
         return kNotInPlace;
     MemberRead read;
     const int code = memberValueInPlace(evaluator, nullptr, node, read);

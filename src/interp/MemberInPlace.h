@@ -11,12 +11,8 @@
 
 namespace zeljs::interp {
 
-// A member of a name or of `this` read in value mode (o.count, this.x, a[i],
-// a[0], o["k"]) or assigned to is taken without frames when its base is an
-// object. Whether node is such a member: base.name, base[name] or
-// base[literal], where base is a name or `this`. Inline: the operator and
-// store fast paths ask it of every member they meet.
-inline bool isMemberInPlace(const frontend::SyntaxNode* node)
+// Whether node is base.name, base[name] or base[literal], whatever its base.
+inline bool hasDirectMember(const frontend::SyntaxNode* node)
 {
     const int kind = node->kind();
     if (kind != frontend::Member && kind != frontend::Index)
@@ -25,13 +21,31 @@ inline bool isMemberInPlace(const frontend::SyntaxNode* node)
     const frontend::SyntaxNode* member = base ? base->nextSiblingNode() : nullptr;
     if (!member || !member->text())
         return false;
-    const int baseKind = base->kind();
-    if (baseKind == frontend::Identifier ? !base->text() : baseKind != frontend::This)
-        return false;
     const int memberKind = member->kind();
     return memberKind == frontend::Identifier ||
            (kind == frontend::Index && (memberKind == frontend::String || frontend::isNumberKind(memberKind)));
 }
+
+// A member of a name or of `this` read in value mode (o.count, this.x, a[i],
+// a[0], o["k"]) or assigned to is taken without frames when its base is an
+// object. Whether node is such a member: one with a direct member whose base
+// is a name or `this`. Inline: the operator and store fast paths ask it of
+// every member they meet.
+inline bool isMemberInPlace(const frontend::SyntaxNode* node)
+{
+    if (!hasDirectMember(node))
+        return false;
+    const frontend::SyntaxNode* base = node->firstChildNode();
+    return base->kind() == frontend::Identifier ? base->text() != nullptr : base->kind() == frontend::This;
+}
+
+// How many members a chain read in place may hold (document.forms[0].name is three).
+constexpr int kMaxMemberChain = 8;
+
+// Whether node is such a member, or one with a direct member whose base is
+// such a chain (document.forms[0].name), at most kMaxMemberChain long: each
+// member's value is the base of the one outside it.
+[[nodiscard]] bool isMemberChainInPlace(const frontend::SyntaxNode* node);
 
 // A member read in place: the base (counted), the member's value (null until
 // read, and when the base is not an object) and, for a radio group's button,
@@ -93,21 +107,22 @@ inline void readObjectMember(MemberRead& read, const frontend::SyntaxNode* node,
 [[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
                                         values::ScriptValue* base, int32_t wantReference = 0);
 
-// Such a node read in value mode under parent, a node whose push was charged
-// but whose frame was not taken (null: the current frame is the member's
-// parent): the member's push and its base's are charged, the base looked up
-// and the member read into read; the caller has checked that the member's
-// push does not suspend the run. Wherever the frame machine would do anything
-// else (the base's push suspends the run, the base is not an object), parent
-// and the member take their frames and it goes on there: the answer is then
-// kKeepRunning with read.value null, or a result code.
+// Such a chain read in value mode under parent, a node whose push was
+// charged but whose frame was not taken (null: the current frame is the
+// chain's parent): the pushes of its members and of the innermost base are
+// charged, the base looked up and each member read on the value inside it,
+// into read; the caller has checked that the outermost member's push does not
+// suspend the run. Wherever the frame machine would do anything else (a push
+// that suspends the run, a base that is not an object), parent and the
+// members outside that point take their frames and it goes on there: the
+// answer is then kKeepRunning with read.value null, or a result code.
 [[nodiscard]] int memberValueInPlace(Evaluator& evaluator, const frontend::SyntaxNode* parent,
                                      const frontend::SyntaxNode* node, MemberRead& read);
 
-// Fast path for such a node read in value mode: memberValueInPlace, and the
-// value handed over as the member's frame would. Answers kNotInPlace, having
-// done nothing, when the node is not such a member, the member's push would
-// suspend the run or no spare frame is ready.
+// Fast path for such a chain read in value mode: memberValueInPlace, and the
+// value handed over as the outermost member's frame would. Answers
+// kNotInPlace, having done nothing, when the node is not such a chain, its
+// push would suspend the run or no spare frame is ready.
 [[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
 
 } // namespace zeljs::interp

@@ -242,6 +242,16 @@ TEST_F(Expressions, MemberStoresOfNamesAndThis)
          "s = 'abc'; function f(a) { n = f[0]; return f.length } for (i = 0; i < 3; i++) { l = s.length; "
          "m = f(i, 2) + s.length; g = f.prototype } l + ',' + m + ',' + n + ',' + typeof g",
          kOther, "3,5,2,object", nullptr},
+        {"chains of members read alone and stored",
+         "o = new Object(); o.p = new Object(); o.p.q = new Array(); o.p.q[0] = 'v'; o.p.t = 'text'; "
+         "for (i = 0; i < 3; i++) { x = o.p.q[0]; y = o.p.q.length; o.p.q[i] = o.p.q[0] + i; z = this.o.p.q[i]; "
+         "o.w = o.p.t.length; o.u = o.p.t.nothing } x + y + z + o.w + o.u + o.p.q.join('')",
+         kOther, "v02v024nullv0v01v02", nullptr},
+        {"a chain longer than the in-place reads take",
+         "a = new Object(); b = a; for (i = 0; i < 9; i++) { b.n = new Object(); b = b.n } b.v = 5; "
+         "a.n.n.n.n.n.n.n.n.n.v + a.n.n.v",
+         kOther, "5", nullptr},
+        {"a chain through null", "o = new Object(); x = o.missing.b", kError, nullptr, "o.missing.b"},
         {"compound assignments to names",
          "t = ''; n = 1; for (i = 0; i < 3; i++) { t += 'ab'; t += i; n *= 2; n -= 1; n += i * 2 + 1; "
          "s = 'x'; s += t.length } t + ',' + n + ',' + s",

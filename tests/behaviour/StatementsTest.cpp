@@ -94,6 +94,10 @@ TEST_F(Statements, IfWithAnOperatorCondition)
         {"an if inside with reads the with object",
          "function o() {} o.v = 4; v = 0; with (o) if (v > 3) r = 'o'; r", kOther, "o", nullptr},
         {"a false condition without else gives no value", "x = 1; if (x > 2) 'big'", kOther, nullptr, nullptr},
+        {"a name as the condition", "x = 0; n = 0; for (i = 0; i < 5; i++) { if (x) n += 10; else n++; x = i & 1 } n",
+         kOther, "23", nullptr},
+        {"a host property and a missing name as conditions", "if (status) 1; else if (missingName) 2; else 3", kOther,
+         "3", nullptr},
         {"block branches in a loop, one with a call and a jump after in-place statements",
          "function half(v) { return v / 2 } s = 0; t = 0; for (i = 0; i < 12; i++) { if (i % 3 == 0) { s += i; t++ }"
          " else { s = s - 1; if (s > 5) { t += half(s); break } } } s * 100 + t",

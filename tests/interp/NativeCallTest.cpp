@@ -302,6 +302,7 @@ TEST(CallAllocationFailureTest, FailedAllocationStopsTheRunWithAReportAndLeaksNo
                                "p = new P(1); q = new P; t = f(p.a, 2) + f(3); s = new String('x');"
                                "function m() { return this.a } u = f(p.a + 1, 2 * 2) + Math.floor(1.5) + s.charAt(0);"
                                "p.m = m; u = u + p.m() + Math.max(t, 1, 2, 3, 4) + Math.pow(t, t - 5) + Math.min(t, f(1));"
+                               "w = 'yz'; u = u + w.charAt(1) + w.length;"
                                "a = new Array(1, 2); a.join('-') + t";
     zeljs::testing::expectFailedAllocationsStopCleanly(source, "1-2-6", kWindowHandle);
 }
