@@ -250,7 +250,7 @@ int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
 int evaluateMemberStoreInPlace(Evaluator& evaluator, const SyntaxNode* node)
 {
     const SyntaxNode* target = node->firstChildNode();
-    if (!target || !isMemberInPlace(target) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+    if (!target || !isMemberInPlace(target) || !evaluator.nextPushInPlace() || !reserveSpareFrames(kMemberFramesOwed))
         return kNotInPlace;
     const int kind = node->kind();
     ScriptValue* value = nullptr;

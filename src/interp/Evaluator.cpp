@@ -348,7 +348,7 @@ int Evaluator::evaluateNameStoreInPlace(const SyntaxNode* node)
             break;
         case Member:
         case Index: {
-            if (state.framePoolCount < 1 || !isMemberChainInPlace(source))
+            if (!isMemberChainInPlace(source) || !reserveSpareFrames(kMemberFramesOwed))
                 return kNotInPlace;
             // The assignment's push; the member's and its base's are charged as it is read.
             chargePushInPlace();

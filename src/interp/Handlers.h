@@ -80,8 +80,9 @@ constexpr bool isIncrement(int kind)
 // is not an object, a value that needs frames or cannot be made, a refused
 // store) the frames it would hold at that point are taken, holding what they
 // would hold, and it goes on from there. Answers kNotInPlace, having done
-// nothing, for any other node or when no spare frame is ready; the caller has
-// checked that the assignment's push does not suspend.
+// nothing, for any other node or when the frames it may owe cannot be kept
+// ready (kMemberFramesOwed); the caller has checked that the assignment's
+// push does not suspend.
 [[nodiscard]] int evaluateMemberStoreInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
 
 // Statements.cpp: Root and Block, Var, Empty and Function declarations, and

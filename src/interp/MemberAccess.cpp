@@ -463,7 +463,7 @@ int memberValueInPlace(Evaluator& evaluator, const SyntaxNode* parent, const Syn
 
 int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
 {
-    if (!isMemberChainInPlace(node) || engine().framePoolCount < 1 || !evaluator.nextPushInPlace())
+    if (!isMemberChainInPlace(node) || !evaluator.nextPushInPlace() || !reserveSpareFrames(kMemberFramesOwed))
         return kNotInPlace;
     MemberRead read;
     const int code = memberValueInPlace(evaluator, nullptr, node, read);

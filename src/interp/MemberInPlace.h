@@ -41,6 +41,10 @@ inline bool isMemberInPlace(const frontend::SyntaxNode* node)
 
 // How many members a chain read in place may hold (document.forms[0].name is three).
 constexpr int kMaxMemberChain = 8;
+// The most frames a member path in place may owe the frame machine: a parent
+// (an assignment) and a whole chain. They are kept in the pool before
+// anything is done (reserveSpareFrames), so that taking them cannot fail.
+constexpr int32_t kMemberFramesOwed = kMaxMemberChain + 1;
 
 // Whether node is such a member, or one with a direct member whose base is
 // such a chain (document.forms[0].name), at most kMaxMemberChain long: each
@@ -112,7 +116,7 @@ inline void readObjectMember(MemberRead& read, const frontend::SyntaxNode* node,
 // chain's parent): the pushes of its members and of the innermost base are
 // charged, the base looked up and each member read on the value inside it,
 // into read; the caller has checked that the outermost member's push does not
-// suspend the run. Wherever the frame machine would do anything else (a push
+// suspend the run and reserved kMemberFramesOwed spare frames. Wherever the frame machine would do anything else (a push
 // that suspends the run, a base that is not an object), parent and the
 // members outside that point take their frames and it goes on there: the
 // answer is then kKeepRunning with read.value null, or a result code.
@@ -122,7 +126,7 @@ inline void readObjectMember(MemberRead& read, const frontend::SyntaxNode* node,
 // Fast path for such a chain read in value mode: memberValueInPlace, and the
 // value handed over as the outermost member's frame would. Answers
 // kNotInPlace, having done nothing, when the node is not such a chain, its
-// push would suspend the run or no spare frame is ready.
+// push would suspend the run or the frames it may owe cannot be kept ready.
 [[nodiscard]] int evaluateMemberReadInPlace(Evaluator& evaluator, const frontend::SyntaxNode* node);
 
 } // namespace zeljs::interp

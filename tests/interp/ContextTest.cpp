@@ -422,5 +422,15 @@ TEST(ContextAllocationFailureTest, StatementsRunWithoutTheirFramesStopCleanly)
     zeljs::testing::expectFailedAllocationsStopCleanly(source, "9.5", kWindowHandle);
 }
 
+// The same for stores into members, their updates and reads of member chains,
+// which run without frames until something fails.
+TEST(ContextAllocationFailureTest, FailedAllocationInMemberStoresAndChainsLeaksNothing)
+{
+    const std::string source = "o = new Object(); o.p = new Object(); o.p.q = new Array();"
+                               "for (i = 0; i < 2; i++) { o.a = i; o.p.q[i] = 'v' + i; o.p.q[i] += o.a; "
+                               "x = o.p.q[i]; o.a++; this.t = o.p.q.length; y = t + o.a } o.p.q.join('-') + y";
+    zeljs::testing::expectFailedAllocationsStopCleanly(source, "v00-v11-4", kWindowHandle);
+}
+
 } // namespace
 } // namespace zeljs::interp
