@@ -274,23 +274,6 @@ int evaluateChoice(Evaluator& evaluator)
     return code;
 }
 
-namespace {
-
-// A name or a literal other than `this`: an operand the comparison path takes.
-bool isNameOrLiteral(const SyntaxNode* node)
-{
-    switch (node->kind()) {
-    case frontend::Identifier:
-        return node->text() != nullptr;
-#include "frontend/LiteralCases.h"
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 // The comparison's push and its operands' are charged as their frames would
 // make them, each operand looked up or made as the leaf fast path does and
 // kept as the comparison's frame would keep it. Wherever the frame machine
@@ -303,7 +286,7 @@ int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxN
     const SyntaxNode* left = comparison->firstChildNode();
     const SyntaxNode* right = left ? left->nextSiblingNode() : nullptr;
     if (frontend::operatorResult(comparison->kind()) != frontend::OperatorResult::Comparison || !right ||
-        !isNameOrLiteral(left) || !isNameOrLiteral(right) || engine().framePoolCount < 3 ||
+        !isValueLeaf(left) || !isValueLeaf(right) || engine().framePoolCount < 3 ||
         m_context.stepBudget() - 2 <= engine().workCharge)
         return kNotInPlace;
     chargePushInPlace(); // the comparison's

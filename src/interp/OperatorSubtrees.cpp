@@ -25,20 +25,6 @@ bool isUnaryOperator(int kind) { return frontend::operandCount(kind) == 1; }
 
 bool isLogicalOperator(int kind) { return frontend::operatorResult(kind) == OperatorResult::Logical; }
 
-// A leaf whose value needs nothing but a lookup or a literal: a name, or a
-// constant other than `this` (which has no value without a receiver or global).
-bool isValueLeaf(const SyntaxNode* node)
-{
-    switch (node->kind()) {
-    case frontend::Identifier:
-        return node->text() != nullptr;
-#include "frontend/LiteralCases.h"
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether a call's callee is a member, the only callees evaluateNativeCallInPlace takes.
 bool isMemberCall(const SyntaxNode* call)
 {
