@@ -125,7 +125,8 @@ const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
 // The value is shared, numbers and booleans too: an update of the parameter
 // gives it a value of its own, as it would any variable's shared number.
 // False when memory runs out.
-bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* value)
+// target is the call's callee as a function (null for any other callee).
+bool appendArgument(EvalFrame& call, FunctionObject* target, const SyntaxNode* argument, ScriptValue* value)
 {
     auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());
     if (!list) {
@@ -134,7 +135,12 @@ bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* va
             return false;
         call.setPendingArguments(list);
     }
-    return list->appendArgument(parameterFor(functionOf(call.operandC()), argument), value) != nullptr;
+    return list->appendArgument(parameterFor(target, argument), value) != nullptr;
+}
+
+bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* value)
+{
+    return appendArgument(call, functionOf(call.operandC()), argument, value);
 }
 
 // Fast path: the arguments of a native that reads them only by position
@@ -243,11 +249,11 @@ int runNativeInPlace(Evaluator& evaluator, FunctionObject* function, const Argum
 // that can fail is made before the frame changes. values, when it holds
 // arguments, goes to a native whose body the caller saw would run in place
 // (collectInPlace moves them to the list otherwise).
-int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
+// function is the call's callee as a function (null for any other callee).
+int enterFunctionOf(Evaluator& evaluator, FunctionObject* function, const ArgumentValues* values)
 {
     EvalFrame& frame = evaluator.frame();
     const SyntaxNode* node = evaluator.node();
-    FunctionObject* function = functionOf(frame.operandC());
     if (!function)
         return evaluator.failHere();
     const int32_t id = nativeIdOf(function);
@@ -312,6 +318,11 @@ int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
 }
 
+int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)
+{
+    return enterFunctionOf(evaluator, functionOf(evaluator.frame().operandC()), values);
+}
+
 // Whether the argument list evaluates an argument in place: a name, a
 // number or a string, which the leaf fast path would evaluate without a frame.
 bool isLeafArgument(const SyntaxNode* argument)
@@ -367,9 +378,10 @@ int takeListFrame(Evaluator& evaluator, const SyntaxNode* list, Held& held)
 
 // The loop of collectArguments, the list's push charged, from its first
 // argument on. Held is ArgumentValues for a native that reads its arguments
-// by position, NoArgumentValues for any other callee.
+// by position, NoArgumentValues for any other callee. target is the callee as
+// a function, which the call's frame holds while the loop runs in place.
 template <typename Held>
-int collectInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNode* first)
+int collectInPlace(Evaluator& evaluator, FunctionObject* target, const SyntaxNode* list, const SyntaxNode* first)
 {
     EvalFrame& call = evaluator.frame();
     ExecutionContext& context = evaluator.context();
@@ -394,7 +406,7 @@ int collectInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNod
             }
             if (code != kKeepRunning || !value)
                 return code;
-            code = appendArgument(call, argument, value) ? kKeepRunning : failAppend(evaluator, list, value);
+            code = appendArgument(call, target, argument, value) ? kKeepRunning : failAppend(evaluator, list, value);
             values::dropRef(value);
             if (code != kKeepRunning)
                 return code;
@@ -421,7 +433,7 @@ int collectInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNod
         const int code = held.moveToList(evaluator, call, list);
         if (code != kKeepRunning)
             return code;
-        if (!appendArgument(call, argument, value))
+        if (!appendArgument(call, target, argument, value))
             return failAppend(evaluator, list, value);
     }
     // The native's body takes its frame when its push would suspend the run.
@@ -431,7 +443,7 @@ int collectInPlace(Evaluator& evaluator, const SyntaxNode* list, const SyntaxNod
             return code;
     }
     const int code = evaluator.ascendInPlace(list, nullptr);
-    return code == kKeepRunning ? enterFunction(evaluator, held.given()) : code;
+    return code == kKeepRunning ? enterFunctionOf(evaluator, target, held.given()) : code;
 }
 
 // The callee is known: the argument list's turn. Fast path: arguments that are
@@ -455,8 +467,8 @@ int collectArguments(Evaluator& evaluator, const SyntaxNode* list)
     evaluator.chargePushInPlace();
     const SyntaxNode* first = list->firstChildNode();
     if (id != 0 && first && values::NativeDispatcher::readsArgumentsByPosition(id))
-        return collectInPlace<ArgumentValues>(evaluator, list, first);
-    return collectInPlace<NoArgumentValues>(evaluator, list, first);
+        return collectInPlace<ArgumentValues>(evaluator, target, list, first);
+    return collectInPlace<NoArgumentValues>(evaluator, target, list, first);
 }
 
 // A member callee completed in reference mode: operandA holds its object, and

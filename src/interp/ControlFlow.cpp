@@ -7,7 +7,10 @@
 #include "interp/Scope.h"
 #include "objects/FunctionObject.h"
 #include "objects/ObjectValue.h"
+#include "values/BooleanValue.h"
 #include "values/NullValue.h"
+
+#include <initializer_list>
 
 namespace zeljs::interp {
 
@@ -271,6 +274,81 @@ int evaluateChoice(Evaluator& evaluator)
     return code;
 }
 
+namespace {
+
+// A name or a literal other than `this`: an operand the comparison path takes.
+bool isNameOrLiteral(const SyntaxNode* node)
+{
+    switch (node->kind()) {
+    case frontend::Identifier:
+        return node->text() != nullptr;
+#include "frontend/LiteralCases.h"
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// The comparison's push and its operands' are charged as their frames would
+// make them, each operand looked up or made as the leaf fast path does and
+// kept as the comparison's frame would keep it. Wherever the frame machine
+// would do anything else (the right operand's push would suspend the run, a
+// literal cannot be made) the if and the comparison take their frames,
+// holding what they would hold, and the frame machine goes on from there.
+int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxNode* comparison, ScriptValue*& value)
+{
+    value = nullptr;
+    const SyntaxNode* left = comparison->firstChildNode();
+    const SyntaxNode* right = left ? left->nextSiblingNode() : nullptr;
+    if (frontend::operatorResult(comparison->kind()) != frontend::OperatorResult::Comparison || !right ||
+        !isNameOrLiteral(left) || !isNameOrLiteral(right) || engine().framePoolCount < 3 ||
+        m_context.stepBudget() - 2 <= engine().workCharge)
+        return kNotInPlace;
+    chargePushInPlace(); // the comparison's
+    ScriptValue* operands[2] = {nullptr, nullptr};
+    // The if's frame and the comparison's, holding the operands so far, and
+    // the push of operand's frame.
+    auto takeFrames = [&](const SyntaxNode* operand) {
+        linkUntakenFrame(takeFrame(), m_frame, ifNode);
+        linkUntakenFrame(takeFrame(), m_frame, comparison);
+        m_frame->setOperandA(operands[0]);
+        m_frame->setOperandB(operands[1]);
+        values::dropRef(operands[0]);
+        values::dropRef(operands[1]);
+        return pushInherited(operand, 0);
+    };
+    for (const SyntaxNode* operand : {left, right}) {
+        if (operand == right && nextPushSuspends())
+            return takeFrames(operand);
+        ScriptValue* found = nullptr;
+        if (operand->kind() == frontend::Identifier) {
+            found = lookupIdentifier(operand, *m_frame, m_context);
+        } else if (!literalValue(operand, *m_frame, m_context, found)) {
+            const int code = takeFrames(operand);
+            return code == kKeepRunning ? failHere() : code;
+        }
+        chargePushInPlace();
+        m_context.setGlobalObject(m_frame->homeObject());
+        // As the comparison's frame takes an operand.
+        ScriptValue*& slot = operands[0] ? operands[1] : operands[0];
+        if (!operands[0] || !operands[1]) {
+            values::retainValue(found);
+            slot = found;
+        } else {
+            values::discardIfUnowned(found);
+        }
+    }
+    value = comparisonHolds(comparison->kind(), operands[0], operands[1]) ? static_cast<ScriptValue*>(engine().theTrue)
+                                                                          : engine().theFalse;
+    m_context.setGlobalObject(m_frame->homeObject());
+    values::dropRef(operands[0]);
+    values::dropRef(operands[1]);
+    values::retainValue(value);
+    return kKeepRunning;
+}
+
 // Fast path: the if's push and its condition's are charged and the condition
 // evaluated: a name looked up as the leaf fast path would, an operator by the
 // operator fast path, with the if as the node that takes its frame below the
@@ -301,7 +379,9 @@ int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
         }
         values::retainValue(value);
     } else {
-        code = evaluateOperatorsInPlace(condition, node, &value);
+        code = evaluateComparisonInPlace(node, condition, value);
+        if (code == kNotInPlace)
+            code = evaluateOperatorsInPlace(condition, node, &value);
         if (code == kNotInPlace) {
             // Nothing was done: the if goes on in its frame, from its first step.
             code = takeChargedFrame(node);

@@ -66,22 +66,7 @@ void EvalFrame::setPendingArguments(objects::ObjectValue* arguments)
         m_countedFields |= kSetPendingOrScript;
 }
 
-void EvalFrame::takePendingAsArguments()
-{
-    objects::ObjectValue* list = m_pendingArguments;
-    objects::ObjectValue* old = m_arguments;
-    const bool ownedOld = (m_countedFields & kOwnsArguments) != 0;
-    m_pendingArguments = nullptr;
-    if (!m_ownedScript)
-        m_countedFields &= static_cast<uint8_t>(~kSetPendingOrScript);
-    m_arguments = list;
-    if (list)
-        m_countedFields |= kOwnsArguments;
-    else
-        m_countedFields &= static_cast<uint8_t>(~kOwnsArguments);
-    if (ownedOld && old != list)
-        objects::ArrayObject::dropArgumentList(old);
-}
+void EvalFrame::dropArgumentList(objects::ObjectValue* list) { objects::ArrayObject::dropArgumentList(list); }
 
 void EvalFrame::setOwnedScript(frontend::CompiledScript* script)
 {

@@ -81,7 +81,22 @@ public:
     // The pending argument list becomes the frame's arguments, its count
     // handed over, and the pending list is empty (a call entering its
     // function). The frame is the top frame.
-    void takePendingAsArguments();
+    void takePendingAsArguments()
+    {
+        objects::ObjectValue* list = m_pendingArguments;
+        objects::ObjectValue* old = m_arguments;
+        const bool ownedOld = (m_countedFields & kOwnsArguments) != 0;
+        m_pendingArguments = nullptr;
+        if (!m_ownedScript)
+            m_countedFields &= static_cast<uint8_t>(~kSetPendingOrScript);
+        m_arguments = list;
+        if (list)
+            m_countedFields |= kOwnsArguments;
+        else
+            m_countedFields &= static_cast<uint8_t>(~kOwnsArguments);
+        if (ownedOld && old != list)
+            dropArgumentList(old);
+    }
     objects::ObjectValue* withObject() const { return m_withObject; }
     void setWithObject(objects::ObjectValue* object);
     objects::ObjectValue* homeObject() const { return m_homeObject; }
@@ -184,6 +199,8 @@ private:
     void beginScope(T* EvalFrame::*field, uint8_t ownedBit, const EvalFrame& below, T* value);
     // clear's rare part, for the fields m_countedFields names.
     void releaseScopesAndScript();
+    // ArrayObject::dropArgumentList, for the inline steps above.
+    static void dropArgumentList(objects::ObjectValue* list);
 
     objects::FunctionObject* m_callee = nullptr;
     values::ScriptValue* m_thisObject = nullptr;

@@ -181,15 +181,7 @@ bool sameName(const char* left, const char* right)
 
 } // namespace
 
-ArrayObject* ArrayObject::takeArgumentList()
-{
-    Engine& state = engine();
-    if (state.spareArgumentListCount == 0)
-        return new (std::nothrow) ArrayObject(kArgumentList);
-    ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
-    state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
-    return list;
-}
+ArrayObject* ArrayObject::newArgumentList() { return new (std::nothrow) ArrayObject(kArgumentList); }
 
 ScriptValue* ArrayObject::appendArgument(const char* name, ScriptValue* value)
 {
@@ -210,11 +202,8 @@ ScriptValue* ArrayObject::appendArgument(const char* name, ScriptValue* value)
     return defineSharedProperty(name, value);
 }
 
-void ArrayObject::completeArgumentList()
+void ArrayObject::dropWaitingArguments()
 {
-    PropertyRecord* last = lastProperty();
-    if (!last || last->value())
-        return;
     PropertyRecord* record = firstProperty();
     while (record->value())
         record = nextProperty(record);

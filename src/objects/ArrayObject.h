@@ -53,7 +53,15 @@ public:
     // arguments; the last spare list kept when there is one. Its records
     // then wait, holding nothing, for the arguments to come. Null when memory
     // runs out.
-    [[nodiscard]] static ArrayObject* takeArgumentList();
+    [[nodiscard]] static ArrayObject* takeArgumentList()
+    {
+        Engine& state = engine();
+        if (state.spareArgumentListCount == 0)
+            return newArgumentList();
+        ArrayObject* list = state.spareArgumentLists[--state.spareArgumentListCount];
+        state.spareArgumentLists[state.spareArgumentListCount] = nullptr;
+        return list;
+    }
     // Appends value as the argument of that name (null reads as the empty
     // name) as defineSharedProperty does: into the first waiting record when
     // it has that name, else into a new one, the waiting ones dropped. Null
@@ -61,7 +69,12 @@ public:
     values::ScriptValue* appendArgument(const char* name, values::ScriptValue* value);
     // Drops the records still waiting, so that the list holds exactly the
     // arguments appended: before anything but appendArgument reads it.
-    void completeArgumentList();
+    void completeArgumentList()
+    {
+        const values::PropertyRecord* last = lastProperty();
+        if (last && !last->value())
+            dropWaitingArguments();
+    }
     // Gives back a frame's count of an argument list (a list takeArgumentList
     // made, or null). A list no one else holds is emptied as its destruction
     // would empty it (its values given back in the same order) and kept as a
@@ -100,6 +113,10 @@ protected:
 private:
     // Deletes record, a waiting one, and every record after it.
     void dropWaitingRecords(values::PropertyRecord* record);
+    // takeArgumentList when no spare list is kept.
+    [[nodiscard]] static ArrayObject* newArgumentList();
+    // completeArgumentList when the last record is waiting.
+    void dropWaitingArguments();
     // The sort through exchangeSortOrder, each value's text taken once;
     // textsAskHost when some are asked of the host. False when it cannot be
     // used (memory short, or the host changed the array) and nothing was changed.

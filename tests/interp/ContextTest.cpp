@@ -412,6 +412,16 @@ TEST(ContextAllocationFailureTest, FailedAllocationStopsTheRunWithAReportAndLeak
     zeljs::testing::expectFailedAllocationsStopCleanly(source, "5", kWindowHandle);
 }
 
+// The same for statements that run without their frames: ifs over comparisons
+// with literals that are made at each evaluation, blocks, declarations and a
+// block as an if's branch.
+TEST(ContextAllocationFailureTest, StatementsRunWithoutTheirFramesStopCleanly)
+{
+    const std::string source = "function f(n) { var h = n * 1.5; if (n < 2.5) return h; { var q = n - 1; h += q } return h }"
+                               "t = 0; for (var i = 0; i < 4; i++) { var x = f(i); if (x > 1.25) { t += x; t = t - 0.5 } } t";
+    zeljs::testing::expectFailedAllocationsStopCleanly(source, "9.5", kWindowHandle);
+}
+
 // The same for stores into members, their updates and reads of member chains,
 // which run without frames until something fails.
 TEST(ContextAllocationFailureTest, FailedAllocationInMemberStoresAndChainsLeaksNothing)
