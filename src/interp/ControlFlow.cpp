@@ -331,14 +331,10 @@ int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxN
         }
         chargePushInPlace();
         m_context.setGlobalObject(m_frame->homeObject());
-        // As the comparison's frame takes an operand.
-        ScriptValue*& slot = operands[0] ? operands[1] : operands[0];
-        if (!operands[0] || !operands[1]) {
-            values::retainValue(found);
-            slot = found;
-        } else {
-            values::discardIfUnowned(found);
-        }
+        // As the comparison's frame takes an operand: in its first slot while
+        // that is empty (a missing value leaves it so), else in the second.
+        values::retainValue(found);
+        (operands[0] ? operands[1] : operands[0]) = found;
     }
     value = comparisonHolds(comparison->kind(), operands[0], operands[1]) ? static_cast<ScriptValue*>(engine().theTrue)
                                                                           : engine().theFalse;
