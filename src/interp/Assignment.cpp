@@ -104,6 +104,32 @@ int takeAssignmentFrame(Evaluator& evaluator, const SyntaxNode* node, ScriptValu
     return code;
 }
 
+// The frames a store taken in place owes once its value is in: the
+// assignment's, holding the value, and above it the target's, fresh, in
+// reference mode.
+class TargetFrames final : public PendingFrames {
+public:
+    TargetFrames(Evaluator& evaluator, const SyntaxNode* node, const SyntaxNode* target, ScriptValue* value)
+        : m_evaluator(evaluator), m_node(node), m_target(target), m_value(value)
+    {
+    }
+    int take() override
+    {
+        int code = takeAssignmentFrame(m_evaluator, m_node, m_value);
+        if (code == kKeepRunning)
+            code = m_evaluator.takeChargedFrame(m_target);
+        if (code == kKeepRunning)
+            m_evaluator.frame().setWantReference(1);
+        return code;
+    }
+
+private:
+    Evaluator& m_evaluator;
+    const SyntaxNode* m_node;
+    const SyntaxNode* m_target;
+    ScriptValue* m_value;
+};
+
 // A literal whose value cannot be made: it takes its frame above the current
 // one and fails there, as its handler would.
 int failLiteralInFrame(Evaluator& evaluator, const SyntaxNode* literal)
@@ -177,9 +203,10 @@ int storedValueInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
 }
 
 // The store of evaluateMemberStoreInPlace once value (held by the caller) is
-// in: the target's push in reference mode, its base's, and the store its
-// handler would make.
-int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const SyntaxNode* target, ScriptValue* value)
+// in: the target's push in reference mode, its base's (a name or `this`, or
+// with chainBase a chain of members), and the store its handler would make.
+int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const SyntaxNode* target, bool chainBase,
+                       ScriptValue* value)
 {
     int code = kKeepRunning;
     if (!evaluator.nextPushInPlace()) {
@@ -188,28 +215,33 @@ int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
     }
     evaluator.chargePushInPlace();
     const SyntaxNode* baseNode = target->firstChildNode();
-    // The target's frame, fresh or holding its base, above the assignment's.
-    auto takeTargetFrames = [&]() {
-        code = takeAssignmentFrame(evaluator, node, value);
-        if (code == kKeepRunning)
-            code = evaluator.takeChargedFrame(target);
-        if (code == kKeepRunning)
-            evaluator.frame().setWantReference(1);
-        return code == kKeepRunning;
-    };
-    if (!evaluator.nextPushInPlace())
-        return takeTargetFrames() ? evaluator.descend(baseNode, 0) : code;
+    if (!evaluator.nextPushInPlace()) {
+        code = TargetFrames(evaluator, node, target, value).take();
+        return code == kKeepRunning ? evaluator.descend(baseNode, 0) : code;
+    }
 
     ExecutionContext& context = evaluator.context();
     EvalFrame& frame = evaluator.frame();
     MemberRead base;
-    lookUpMemberBase(base, target, frame, context);
-    evaluator.chargePushInPlace();
-    context.setGlobalObject(frame.homeObject());
-    ObjectValue* object = asObject(base.base);
+    ScriptValue* baseValue = nullptr;
+    if (!chainBase) {
+        lookUpMemberBase(base, target, frame, context);
+        evaluator.chargePushInPlace();
+        context.setGlobalObject(frame.homeObject());
+        baseValue = base.base;
+    } else {
+        // A chain as the base (document.forms[0].name = v), read as the
+        // target's frame would read it, with the frames it would have.
+        TargetFrames owed(evaluator, node, target, value);
+        code = memberValueInPlace(evaluator, &owed, baseNode, base);
+        if (code != kKeepRunning || !base.value)
+            return code;
+        baseValue = base.value;
+    }
+    ObjectValue* object = asObject(baseValue);
     if (!object) {
         code = takeAssignmentFrame(evaluator, node, value);
-        return code == kKeepRunning ? resumeMemberAfterBase(evaluator, target, base.base, 1) : code;
+        return code == kKeepRunning ? resumeMemberAfterBase(evaluator, target, baseValue, 1) : code;
     }
 
     const int operatorCode = node->kind();
@@ -250,7 +282,12 @@ int storeMemberInPlace(Evaluator& evaluator, const SyntaxNode* node, const Synta
 int evaluateMemberStoreInPlace(Evaluator& evaluator, const SyntaxNode* node)
 {
     const SyntaxNode* target = node->firstChildNode();
-    if (!target || !isMemberInPlace(target) || !evaluator.nextPushInPlace() || !reserveSpareFrames(kMemberFramesOwed))
+    if (!target)
+        return kNotInPlace;
+    // A member of a name or of `this`, or of a chain of them.
+    const bool chainBase = !isMemberInPlace(target);
+    if ((chainBase && !(hasDirectMember(target) && isMemberChainInPlace(target->firstChildNode()))) ||
+        !evaluator.nextPushInPlace() || !reserveSpareFrames(kMemberFramesOwed))
         return kNotInPlace;
     const int kind = node->kind();
     ScriptValue* value = nullptr;
@@ -271,7 +308,7 @@ int evaluateMemberStoreInPlace(Evaluator& evaluator, const SyntaxNode* node)
         values::retainValue(value);
         evaluator.chargePushInPlace();
     }
-    const int code = storeMemberInPlace(evaluator, node, target, value);
+    const int code = storeMemberInPlace(evaluator, node, target, chainBase, value);
     values::dropRef(value);
     return code;
 }

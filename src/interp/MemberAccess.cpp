@@ -407,7 +407,7 @@ bool isMemberChainInPlace(const SyntaxNode* node)
     return false;
 }
 
-int memberValueInPlace(Evaluator& evaluator, const SyntaxNode* parent, const SyntaxNode* node, MemberRead& read)
+int memberValueInPlace(Evaluator& evaluator, PendingFrames* below, const SyntaxNode* node, MemberRead& read)
 {
     // The members from node inward; the last one's base is a name or `this`.
     const SyntaxNode* chain[kMaxMemberChain];
@@ -417,10 +417,10 @@ int memberValueInPlace(Evaluator& evaluator, const SyntaxNode* parent, const Syn
         if (length == kMaxMemberChain || isMemberInPlace(member))
             break;
     }
-    // Parent and the first count members take their frames, outermost
-    // first, each as it is once it has pushed the next one.
+    // The frames below and the first count members take their frames,
+    // outermost first, each as it is once it has pushed the next one.
     auto takeFrames = [&](int count) {
-        int code = parent ? evaluator.takeChargedFrame(parent) : kKeepRunning;
+        int code = below ? below->take() : kKeepRunning;
         for (int at = 0; at < count && code == kKeepRunning; ++at)
             code = evaluator.takeChargedFrame(chain[at]);
         return code;
@@ -466,7 +466,7 @@ int evaluateMemberReadInPlace(Evaluator& evaluator, const SyntaxNode* node)
     if (!isMemberChainInPlace(node) || !evaluator.nextPushInPlace() || !reserveSpareFrames(kMemberFramesOwed))
         return kNotInPlace;
     MemberRead read;
-    const int code = memberValueInPlace(evaluator, nullptr, node, read);
+    const int code = memberValueInPlace(evaluator, static_cast<PendingFrames*>(nullptr), node, read);
     return code == kKeepRunning && read.value ? evaluator.ascendInPlace(node, read.value) : code;
 }
 

@@ -41,10 +41,10 @@ inline bool isMemberInPlace(const frontend::SyntaxNode* node)
 
 // How many members a chain read in place may hold (document.forms[0].name is three).
 constexpr int kMaxMemberChain = 8;
-// The most frames a member path in place may owe the frame machine: a parent
-// (an assignment) and a whole chain. They are kept in the pool before
+// The most frames a member path in place may owe the frame machine: an
+// assignment, its target and a whole chain as the target's base. They are kept in the pool before
 // anything is done (reserveSpareFrames), so that taking them cannot fail.
-constexpr int32_t kMemberFramesOwed = kMaxMemberChain + 1;
+constexpr int32_t kMemberFramesOwed = kMaxMemberChain + 2;
 
 // Whether node is such a member, or one with a direct member whose base is
 // such a chain (document.forms[0].name), at most kMaxMemberChain long: each
@@ -111,17 +111,38 @@ inline void readObjectMember(MemberRead& read, const frontend::SyntaxNode* node,
 [[nodiscard]] int resumeMemberAfterBase(Evaluator& evaluator, const frontend::SyntaxNode* node,
                                         values::ScriptValue* base, int32_t wantReference = 0);
 
-// Such a chain read in value mode under parent, a node whose push was
-// charged but whose frame was not taken (null: the current frame is the
-// chain's parent): the pushes of its members and of the innermost base are
-// charged, the base looked up and each member read on the value inside it,
-// into read; the caller has checked that the outermost member's push does not
-// suspend the run and reserved kMemberFramesOwed spare frames. Wherever the frame machine would do anything else (a push
-// that suspends the run, a base that is not an object), parent and the
-// members outside that point take their frames and it goes on there: the
-// answer is then kKeepRunning with read.value null, or a result code.
-[[nodiscard]] int memberValueInPlace(Evaluator& evaluator, const frontend::SyntaxNode* parent,
-                                     const frontend::SyntaxNode* node, MemberRead& read);
+// Such a chain read in value mode with below the frames owed under it (null:
+// none; the current frame is the chain's parent): the pushes of its members
+// and of the innermost base are charged, the base looked up and each member
+// read on the value inside it, into read; the caller has checked that the
+// outermost member's push does not suspend the run and reserved
+// kMemberFramesOwed spare frames. Wherever the frame machine would do
+// anything else (a push that suspends the run, a base that is not an object),
+// the frames below and the members outside that point take their frames and
+// it goes on there: the answer is then kKeepRunning with read.value null, or
+// a result code.
+[[nodiscard]] int memberValueInPlace(Evaluator& evaluator, PendingFrames* below, const frontend::SyntaxNode* node,
+                                     MemberRead& read);
+
+// A node whose push was charged but whose frame was not taken, in value mode:
+// the frame it owes.
+class ChargedFrame final : public PendingFrames {
+public:
+    ChargedFrame(Evaluator& evaluator, const frontend::SyntaxNode* node) : m_evaluator(evaluator), m_node(node) {}
+    int take() override { return m_evaluator.takeChargedFrame(m_node); }
+
+private:
+    Evaluator& m_evaluator;
+    const frontend::SyntaxNode* m_node;
+};
+
+// memberValueInPlace under parent, such a node (null: none).
+[[nodiscard]] inline int memberValueInPlace(Evaluator& evaluator, const frontend::SyntaxNode* parent,
+                                            const frontend::SyntaxNode* node, MemberRead& read)
+{
+    ChargedFrame parentFrame(evaluator, parent);
+    return memberValueInPlace(evaluator, parent ? &parentFrame : nullptr, node, read);
+}
 
 // Fast path for such a chain read in value mode: memberValueInPlace, and the
 // value handed over as the outermost member's frame would. Answers

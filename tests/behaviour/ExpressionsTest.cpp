@@ -247,6 +247,12 @@ TEST_F(Expressions, MemberStoresOfNamesAndThis)
          "for (i = 0; i < 3; i++) { x = o.p.q[0]; y = o.p.q.length; o.p.q[i] = o.p.q[0] + i; z = this.o.p.q[i]; "
          "o.w = o.p.t.length; o.u = o.p.t.nothing } x + y + z + o.w + o.u + o.p.q.join('')",
          kOther, "v02v024nullv0v01v02", nullptr},
+        {"stores into members of chains",
+         "o = new Object(); o.p = new Object(); o.p.q = new Array(); o.p.t = 'text'; for (i = 0; i < 3; i++) { "
+         "o.p.q[i] = i; o.p.x = i; o.p.x++; o.p.x += o.p.q[i]; this.o.p.y = o.p.x; o.p.t.z = i } "
+         "o.p.q.join('') + o.p.x + o.p.y + o.p.t.z",
+         kOther, "01255null", nullptr},
+        {"a store through null", "o = new Object(); o.missing.x = 1", kError, nullptr, "o.missing.x"},
         {"a chain longer than the in-place reads take",
          "a = new Object(); b = a; for (i = 0; i < 9; i++) { b.n = new Object(); b = b.n } b.v = 5; "
          "a.n.n.n.n.n.n.n.n.n.v + a.n.n.v",
