@@ -244,12 +244,13 @@ private:
     // node that takes its frame below the comparison's.
     [[nodiscard]] int evaluateComparisonInPlace(const frontend::SyntaxNode* ifNode,
                                                 const frontend::SyntaxNode* comparison, values::ScriptValue*& value);
-    // Fast path for descendInherited: an if whose condition is an operator
-    // over names and literals, in value mode (ControlFlow.cpp). The if's push
-    // and the condition's are charged and the condition evaluated in place;
-    // the if takes its frame only when its chosen branch is pushed (a branch
-    // that is missing, or a jump its frame would change nothing for, runs
-    // without it). Answers as evaluateOperatorsInPlace.
+    // Fast path for descendInherited: an if whose condition is a name or an
+    // operator over names and literals, in value mode (ControlFlow.cpp). The
+    // if's push and the condition's are charged and the condition evaluated
+    // in place; the if takes its frame only when its chosen branch needs one
+    // (a branch that is missing, a jump its frame would change nothing for,
+    // or a block whose statements run in place, runs without it). Answers as
+    // evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateIfInPlace(const frontend::SyntaxNode* node);
 
     ExecutionContext& m_context;
