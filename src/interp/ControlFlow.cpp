@@ -280,9 +280,9 @@ int evaluateChoice(Evaluator& evaluator)
 // would do anything else (the right operand's push would suspend the run, a
 // literal cannot be made) the if and the comparison take their frames,
 // holding what they would hold, and the frame machine goes on from there.
-int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxNode* comparison, ScriptValue*& value)
+int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxNode* comparison,
+                                         ScriptValue** handedValue)
 {
-    value = nullptr;
     const SyntaxNode* left = comparison->firstChildNode();
     const SyntaxNode* right = left ? left->nextSiblingNode() : nullptr;
     if (frontend::operatorResult(comparison->kind()) != frontend::OperatorResult::Comparison || !right ||
@@ -294,7 +294,8 @@ int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxN
     // The if's frame and the comparison's, holding the operands so far, and
     // the push of operand's frame.
     auto takeFrames = [&](const SyntaxNode* operand) {
-        linkUntakenFrame(takeFrame(), m_frame, ifNode);
+        if (ifNode)
+            linkUntakenFrame(takeFrame(), m_frame, ifNode);
         linkUntakenFrame(takeFrame(), m_frame, comparison);
         m_frame->setOperandA(operands[0]);
         m_frame->setOperandB(operands[1]);
@@ -319,12 +320,20 @@ int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxN
         values::retainValue(found);
         (operands[0] ? operands[1] : operands[0]) = found;
     }
-    value = comparisonHolds(comparison->kind(), operands[0], operands[1]) ? static_cast<ScriptValue*>(engine().theTrue)
-                                                                          : engine().theFalse;
+    ScriptValue* value = comparisonHolds(comparison->kind(), operands[0], operands[1])
+                             ? static_cast<ScriptValue*>(engine().theTrue)
+                             : engine().theFalse;
+    // The comparison's ascent.
     m_context.setGlobalObject(m_frame->homeObject());
+    if (handedValue) {
+        values::retainValue(value);
+        *handedValue = value;
+    } else {
+        m_frame->pushOperand(value);
+        m_finishedChild = comparison;
+    }
     values::dropRef(operands[0]);
     values::dropRef(operands[1]);
-    values::retainValue(value);
     return kKeepRunning;
 }
 
@@ -358,7 +367,7 @@ int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
         }
         values::retainValue(value);
     } else {
-        code = evaluateComparisonInPlace(node, condition, value);
+        code = evaluateComparisonInPlace(node, condition, &value);
         if (code == kNotInPlace)
             code = evaluateOperatorsInPlace(condition, node, &value);
         if (code == kNotInPlace) {

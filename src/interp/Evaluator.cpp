@@ -287,8 +287,11 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
             code = evaluateBlockInPlace(node);
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
-        if (!wantReference && isOperatorInPlace(node->kind()))
-            code = evaluateOperatorsInPlace(node);
+        if (!wantReference && isOperatorInPlace(node->kind())) {
+            code = evaluateComparisonInPlace(nullptr, node, nullptr);
+            if (code == kNotInPlace)
+                code = evaluateOperatorsInPlace(node);
+        }
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     }
     m_context.setStepBudget(m_context.stepBudget() - 1);

@@ -238,12 +238,14 @@ private:
     // frame: filled as pushed on below and linked right above it, under any
     // frames taken since; the current frame when nothing was taken.
     void linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const frontend::SyntaxNode* node);
-    // For evaluateIfInPlace: a condition that compares two names or literals
-    // (n < 2), evaluated as the operator fast path evaluates it with less
-    // bookkeeping. Answers as evaluateArgumentInPlace, with ifNode as the
-    // node that takes its frame below the comparison's.
+    // A comparison of two names or literals (n < 2, i < 100), evaluated as
+    // the operator fast path evaluates it with less bookkeeping (ControlFlow.cpp):
+    // alone, or as the condition of ifNode, which then takes its frame below
+    // the comparison's and gets the value in handedValue (counted; null when
+    // the frame machine went on). Answers as evaluateOperatorsInPlace.
     [[nodiscard]] int evaluateComparisonInPlace(const frontend::SyntaxNode* ifNode,
-                                                const frontend::SyntaxNode* comparison, values::ScriptValue*& value);
+                                                const frontend::SyntaxNode* comparison,
+                                                values::ScriptValue** handedValue);
     // Fast path for descendInherited: an if whose condition is a name or an
     // operator over names and literals, in value mode (ControlFlow.cpp). The
     // if's push and the condition's are charged and the condition evaluated
