@@ -212,14 +212,16 @@ int finishCall(Evaluator& evaluator)
 }
 
 // The work of the native body's handler for a native call: the dispatcher's
-// answer to the call's callee, receiver and arguments in the current global object.
-ScriptValue* dispatchNative(FunctionObject* callee, const EvalFrame& frame, ExecutionContext& context,
-                            frontend::CompiledScript*& script, const ArgumentValues* values = nullptr)
+// answer to the call's callee, receiver and arguments (a list, or values held
+// in place) in the current global object.
+ScriptValue* dispatchNative(FunctionObject* callee, ScriptValue* thisObject, ObjectValue* arguments,
+                            ExecutionContext& context, frontend::CompiledScript*& script,
+                            const ArgumentValues* values = nullptr)
 {
     values::NativeCall call;
     call.callee = callee;
-    call.thisObject = frame.thisObject();
-    call.arguments = frame.arguments();
+    call.thisObject = thisObject;
+    call.arguments = arguments;
     call.globalObject = context.globalObject();
     if (values && values->count() > 0) {
         call.argumentValues = values->values();
@@ -239,7 +241,8 @@ int runNativeInPlace(Evaluator& evaluator, FunctionObject* function, const Argum
     evaluator.chargePushInPlace();
     // Only eval hands back code, so script stays null here.
     frontend::CompiledScript* script = nullptr;
-    HeldValue result(dispatchNative(function, evaluator.frame(), evaluator.context(), script, values));
+    HeldValue result(dispatchNative(function, evaluator.frame().thisObject(), evaluator.frame().arguments(),
+                                   evaluator.context(), script, values));
     const int code = evaluator.ascendInPlace(engine().nativeBody, result.get());
     return code == kKeepRunning ? finishCall(evaluator) : code;
 }
@@ -816,15 +819,9 @@ int InPlaceCall::runNative(ScriptValue*& value)
     if (home)
         context.setGlobalObject(home);
     m_evaluator.chargePushInPlace();
-    values::NativeCall call;
-    call.callee = function;
-    call.thisObject = receiver;
-    call.globalObject = context.globalObject();
-    if (m_arguments.count() > 0) {
-        call.argumentValues = m_arguments.values();
-        call.argumentValueCount = m_arguments.count();
-    }
-    HeldValue result(values::NativeDispatcher::dispatch(call));
+    // Only eval hands back code, and it reads its arguments from a list.
+    frontend::CompiledScript* script = nullptr;
+    HeldValue result(dispatchNative(function, receiver, nullptr, context, script, &m_arguments));
     value = result ? result.get() : undefinedValue();
     values::retainValue(value);
     context.setGlobalObject(m_evaluator.frame().homeObject());
@@ -1010,7 +1007,7 @@ int evaluateNativeBody(Evaluator& evaluator)
         return evaluator.ascend(frame.operandA());
 
     frontend::CompiledScript* script = nullptr;
-    HeldValue result(dispatchNative(frame.callee(), frame, evaluator.context(), script));
+    HeldValue result(dispatchNative(frame.callee(), frame.thisObject(), frame.arguments(), evaluator.context(), script));
     if (!script)
         return evaluator.ascend(result.get());
 

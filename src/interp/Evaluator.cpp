@@ -245,9 +245,6 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
     case PreDecrement:
     case PostIncrement:
     case PostDecrement:
-        if (!wantReference)
-            code = evaluateNameStoreInPlace(node);
-        return code != kNotInPlace ? code : pushInherited(node, wantReference);
     case Assign:
     case PlusAssign:
     case MinusAssign:

@@ -29,19 +29,10 @@ using objects::FunctionObject;
 using objects::ObjectValue;
 using values::ScriptValue;
 
-constexpr bool sameText(const char* left, const char* right)
-{
-    for (; *left == *right; ++left, ++right) {
-        if (*left == '\0')
-            return true;
-    }
-    return false;
-}
-
 constexpr bool isPredefinedText(const char* text)
 {
     for (const char* name : values::kPredefinedNames) {
-        if (sameText(name, text))
+        if (objects::sameName(name, text))
             return true;
     }
     return false;

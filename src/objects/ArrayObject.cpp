@@ -167,18 +167,6 @@ namespace {
 // An argument list reads digit names by position (surplus arguments share the empty name).
 constexpr uint32_t kArgumentList = 1;
 
-// Whether two names are the same text; parameter names are short.
-bool sameName(const char* left, const char* right)
-{
-    while (*left == *right) {
-        if (!*left)
-            return true;
-        ++left;
-        ++right;
-    }
-    return false;
-}
-
 } // namespace
 
 ArrayObject* ArrayObject::newArgumentList() { return new (std::nothrow) ArrayObject(kArgumentList); }

@@ -35,6 +35,16 @@ inline ShortMatch compareShortName(const char* left, const char* right)
     return ShortMatch::SamePrefix;
 }
 
+// Whether two names are the same text: compareShortName's loop, not bounded.
+constexpr bool sameName(const char* left, const char* right)
+{
+    for (; *left == *right; ++left, ++right) {
+        if (*left == '\0')
+            return true;
+    }
+    return false;
+}
+
 // An object. Its properties are PropertyRecords kept in the order they were
 // created and found by exact name: a linear search of a short list, and of a
 // longer one a hash index that answers exactly what the search would (the
