@@ -5,6 +5,7 @@
 #include "frontend/CompiledScript.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/CompactCalls.h"
 #include "interp/Scope.h"
 #include "objects/ArrayObject.h"
 #include "objects/ClassObject.h"
@@ -316,6 +317,8 @@ int enterFunctionOf(Evaluator& evaluator, FunctionObject* function, const Argume
         return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
     if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
         return runNativeInPlace(evaluator, function, values);
+    if (!constructing && startsCompactCall(evaluator, frame, function))
+        return runCompactCall(evaluator, function, body);
     if (!frame.withObject())
         return evaluator.descendIntoBody(body, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));

@@ -1,0 +1,646 @@
+// The compact runner: whole calls of simple script functions carried out on light records, frames made only when the frame machine must go on.
+#include "interp/CompactCalls.h"
+
+#include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
+#include "interp/Handlers.h"
+#include "interp/Scope.h"
+#include "objects/ArrayObject.h"
+#include "objects/ObjectValue.h"
+#include "values/BooleanValue.h"
+#include "values/NullValue.h"
+#include "values/UndefinedValue.h"
+
+namespace zeljs::interp {
+
+namespace {
+
+using frontend::OperatorResult;
+using frontend::SyntaxNode;
+using objects::ArrayObject;
+using objects::FunctionObject;
+using objects::ObjectValue;
+using values::ScriptValue;
+
+// The handler a record's frame would run.
+enum class Step : uint8_t {
+    Sequence,  // a block inside the body
+    Body,      // the block a call's function runs
+    Choice,    // an if
+    Return,    // a return
+    Binary,    // an operator with two operands that computes a value
+    Unary,     // ! or unary minus
+    Call,      // a call of a bare name
+    Arguments, // a call's argument list
+};
+
+// Records one run may hold: about six per call level of a function like
+// fib, so twenty levels before the frame machine takes the deeper ones.
+constexpr int32_t kMaxRecords = 128;
+
+// A binary operator the runner computes, and the two one-operand ones.
+bool isBinaryOperator(int kind)
+{
+    if (frontend::operandCount(kind) != 2)
+        return false;
+    switch (frontend::operatorResult(kind)) {
+    case OperatorResult::Arithmetic:
+    case OperatorResult::Comparison:
+    case OperatorResult::Bitwise:
+    case OperatorResult::Logical:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isUnaryOperator(int kind) { return kind == frontend::Not || kind == frontend::Negate; }
+
+// A call the runner takes: a bare name called with an argument list.
+bool isNamedCall(const SyntaxNode* call)
+{
+    const SyntaxNode* callee = call->firstChildNode();
+    const SyntaxNode* list = callee ? callee->nextSiblingNode() : nullptr;
+    return callee && callee->kind() == frontend::Identifier && callee->text() && list &&
+           list->kind() == frontend::List;
+}
+
+// The record a node gets when the runner descends into it, or false for a
+// node the frame machine must run (leaves are done without records).
+bool stepOf(const SyntaxNode* node, Step& step)
+{
+    const int kind = node->kind();
+    switch (kind) {
+    case frontend::Block:
+        step = Step::Sequence;
+        return true;
+    case frontend::If:
+        step = Step::Choice;
+        return true;
+    case frontend::Return:
+        step = Step::Return;
+        return true;
+    case frontend::Call:
+        step = Step::Call;
+        return isNamedCall(node);
+    default:
+        if (isBinaryOperator(kind)) {
+            step = Step::Binary;
+            return true;
+        }
+        if (isUnaryOperator(kind)) {
+            step = Step::Unary;
+            return true;
+        }
+        return false;
+    }
+}
+
+// Whether decideCompactRun accepts node inside a body.
+bool acceptedInBody(const SyntaxNode* node)
+{
+    const int kind = node->kind();
+    switch (kind) {
+    case frontend::Block:
+    case frontend::If:
+    case frontend::Else:
+    case frontend::Return:
+    case frontend::Empty:
+        return true;
+    case frontend::Identifier:
+        return node->text() != nullptr;
+#include "frontend/LiteralCases.h"
+        return true;
+    case frontend::Call:
+        return isNamedCall(node);
+    case frontend::List: {
+        const SyntaxNode* parent = node->parentNode();
+        return parent && parent->kind() == frontend::Call;
+    }
+    default:
+        return isBinaryOperator(kind) || isUnaryOperator(kind);
+    }
+}
+
+FunctionObject* functionOf(ScriptValue* value) { return value ? value->asFunction() : nullptr; }
+
+ScriptValue* shared(bool truth) { return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse; }
+
+// One frame the frame machine would hold, with what it would hold so far.
+// Counted: the operands, a call's callee and its argument list.
+struct Record {
+    const SyntaxNode* node;
+    ScriptValue* a;
+    ScriptValue* b;
+    Step step;
+    // A call whose function's body runs: its list is the call's arguments,
+    // no longer pending, and its function's home object is in force.
+    bool entered;
+    // An argument list: the 1-based position of the argument under way.
+    int32_t position;
+    // Calls only: operandC, the pending list (then the arguments), the callee
+    // as a function, and what was in force around the call before it entered.
+    ScriptValue* callee;
+    ArrayObject* list;
+    FunctionObject* function;
+    ObjectValue* outerArguments;
+    ObjectValue* outerHome;
+
+    // As EvalFrame::pushOperand.
+    void pushOperand(ScriptValue* value)
+    {
+        if (!a) {
+            values::retainValue(value);
+            a = value;
+        } else if (!b) {
+            values::retainValue(value);
+            b = value;
+        } else {
+            values::discardIfUnowned(value);
+        }
+    }
+    // As EvalFrame::clearOperands.
+    void clearOperands()
+    {
+        values::dropRef(a);
+        values::dropRef(b);
+        a = nullptr;
+        b = nullptr;
+    }
+    // What returnFrame gives back, in its order: the argument list, then the operands.
+    void release()
+    {
+        if (list)
+            ArrayObject::dropArgumentList(list);
+        values::dropRef(a);
+        values::dropRef(b);
+        values::dropRef(callee);
+    }
+};
+
+class CompactRun {
+public:
+    CompactRun(Evaluator& evaluator, FunctionObject* function)
+        : m_evaluator(evaluator), m_context(evaluator.context()), m_base(evaluator.frame()), m_function(function),
+          m_arguments(m_base.arguments()), m_home(m_base.homeObject())
+    {
+    }
+    CompactRun(const CompactRun&) = delete;
+    CompactRun& operator=(const CompactRun&) = delete;
+
+    [[nodiscard]] int run(const SyntaxNode* body);
+
+private:
+    // Whether the next push suspends the run (Evaluator::nextPushSuspends).
+    bool nextPushSuspends() const { return m_context.stepBudget() - 1 <= engine().workCharge; }
+    void charge() { m_context.setStepBudget(m_context.stepBudget() - 1); }
+
+    Record& push(const SyntaxNode* node, Step step)
+    {
+        Record& record = m_records[++m_top];
+        record.node = node;
+        record.a = nullptr;
+        record.b = nullptr;
+        record.step = step;
+        record.entered = false;
+        record.position = 1;
+        record.callee = nullptr;
+        record.list = nullptr;
+        record.function = nullptr;
+        return record;
+    }
+
+    // A bare name as lookupIdentifier reads it from a frame of the current
+    // call: no with object, locals or receiver, so the call's arguments and
+    // then the global object.
+    ScriptValue* lookup(const SyntaxNode* identifier)
+    {
+        const char* name = identifier->text();
+        int nameId = identifierNameId(identifier);
+        if (m_arguments) {
+            if (ScriptValue* found = m_arguments->lookupProperty(name, nameId))
+                return found;
+        }
+        ObjectValue* global = m_context.globalObject();
+        ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
+        return found ? found : engine().theNull;
+    }
+
+    // Makes every record the frame it stands for, bottom first, above the
+    // call frame the run started from; the top one becomes the current frame,
+    // as if just pushed. Answers kKeepRunning, or a result code when a frame
+    // could not be had (the records left are then given back).
+    [[nodiscard]] int materialize();
+    // materialize, then descend into node from the top record's frame.
+    [[nodiscard]] int handOver(const SyntaxNode* node)
+    {
+        const int code = materialize();
+        return code == kKeepRunning ? m_evaluator.descend(node, 0) : code;
+    }
+    // materialize, then a run-time error on the top record's node.
+    [[nodiscard]] int failHere()
+    {
+        const int code = materialize();
+        return code == kKeepRunning ? m_evaluator.failHere() : code;
+    }
+
+    // The top record ascends with result (may be null): true when the run
+    // goes on with its parent record, false with code the run's answer.
+    [[nodiscard]] bool ascend(ScriptValue* result, int& code);
+    // A return with value (may be null) reached the top record: the records
+    // of its call are discarded, and the call ascends with the value.
+    [[nodiscard]] bool returnFrom(ScriptValue* value, int& code);
+    // The call record on top has its arguments: the function is entered as
+    // enterFunctionOf enters it. False when the run's answer is in code.
+    [[nodiscard]] bool enterCall(Record& call, int& code);
+
+    Evaluator& m_evaluator;
+    ExecutionContext& m_context;
+    EvalFrame& m_base;
+    FunctionObject* m_function;
+    // The arguments and the home object of the call whose body runs.
+    ObjectValue* m_arguments;
+    ObjectValue* m_home;
+    int32_t m_top = -1;
+    Record m_records[kMaxRecords];
+};
+
+int CompactRun::materialize()
+{
+    int code = kKeepRunning;
+    for (int32_t index = 0; index <= m_top; ++index) {
+        Record& record = m_records[index];
+        if (code == kKeepRunning)
+            code = m_evaluator.takeChargedFrame(record.node);
+        if (code != kKeepRunning) {
+            record.release();
+            continue;
+        }
+        EvalFrame& frame = m_evaluator.frame();
+        if (record.step == Step::Body)
+            frame.setCallee(index == 0 ? m_function : m_records[index - 1].function);
+        if (record.step == Step::Call) {
+            frame.setOperandC(record.callee);
+            if (record.entered) {
+                frame.setArguments(record.list);
+                if (ObjectValue* home = record.function->homeObject())
+                    frame.setHomeObject(home);
+            } else if (record.list) {
+                frame.setPendingArguments(record.list);
+            }
+            values::dropRef(record.callee);
+            values::dropRef(record.list);
+        }
+        frame.setOperandA(record.a);
+        frame.setOperandB(record.b);
+        values::dropRef(record.a);
+        values::dropRef(record.b);
+    }
+    m_top = -1;
+    return code;
+}
+
+bool CompactRun::ascend(ScriptValue* result, int& code)
+{
+    Record& record = m_records[m_top];
+    if (m_top == 0) {
+        // The body of the call the run started from: that call completes as
+        // its handler completes it after its body.
+        if (result)
+            m_base.pushOperand(result);
+        record.release();
+        m_top = -1;
+        code = m_evaluator.ascend(engine().theUndefined);
+        return false;
+    }
+    Record& parent = m_records[m_top - 1];
+    if (record.step == Step::Call && record.entered) {
+        m_arguments = record.outerArguments;
+        m_home = record.outerHome;
+        m_context.setGlobalObject(m_home);
+    }
+    if (result)
+        parent.pushOperand(result);
+    record.release();
+    --m_top;
+    return true;
+}
+
+bool CompactRun::returnFrom(ScriptValue* value, int& code)
+{
+    HeldValue held(value);
+    while (m_records[m_top].step != Step::Body) {
+        m_records[m_top].release();
+        --m_top;
+    }
+    m_records[m_top].release();
+    --m_top;
+    ScriptValue* result = value ? value : engine().theUndefined;
+    if (m_top < 0) {
+        m_base.clearOperands();
+        code = m_evaluator.ascend(result);
+        return false;
+    }
+    m_records[m_top].clearOperands();
+    return ascend(result, code);
+}
+
+bool CompactRun::enterCall(Record& call, int& code)
+{
+    FunctionObject* function = call.function;
+    if (call.list)
+        call.list->completeArgumentList();
+    call.entered = true;
+    call.clearOperands();
+    call.outerArguments = m_arguments;
+    call.outerHome = m_home;
+    m_arguments = call.list;
+    if (ObjectValue* home = function->homeObject()) {
+        m_home = home;
+        m_context.setGlobalObject(home);
+    }
+    const SyntaxNode* body = function->body();
+    if (!body)
+        return ascend(nullptr, code);
+    if (nextPushSuspends() || m_top + 1 >= kMaxRecords || body->kind() != frontend::Block) {
+        code = materialize();
+        if (code == kKeepRunning)
+            code = m_evaluator.descendIntoBody(body, function);
+        return false;
+    }
+    charge();
+    push(body, Step::Body);
+    return true;
+}
+
+int CompactRun::run(const SyntaxNode* body)
+{
+    charge();
+    push(body, Step::Body);
+    // Null while the top record starts; then the child whose work just completed.
+    const SyntaxNode* finished = nullptr;
+    int code = kKeepRunning;
+    for (;;) {
+        Record& record = m_records[m_top];
+        const SyntaxNode* node = record.node;
+        // The child to descend into next, or null to ascend with result.
+        const SyntaxNode* next = nullptr;
+        ScriptValue* result = nullptr;
+        switch (record.step) {
+        case Step::Sequence:
+        case Step::Body:
+            if (!finished) {
+                next = node->firstChildNode();
+            } else if ((next = finished->nextSiblingNode())) {
+                record.clearOperands();
+            } else {
+                result = record.a;
+            }
+            break;
+        case Step::Choice: {
+            const SyntaxNode* condition = node->firstChildNode();
+            if (!finished) {
+                if (!condition)
+                    return failHere();
+                next = condition;
+                break;
+            }
+            if (finished != condition) {
+                result = record.b;
+                break;
+            }
+            const SyntaxNode* consequent = condition->nextSiblingNode();
+            if (!record.a || !consequent)
+                return failHere();
+            if (record.a->toBoolean()) {
+                next = consequent;
+            } else {
+                next = consequent->nextSiblingNode();
+                if (next && next->kind() == frontend::Else)
+                    next = next->firstChildNode();
+            }
+            break;
+        }
+        case Step::Return:
+            if (!finished && (next = node->firstChildNode()))
+                break;
+            if (!returnFrom(finished ? record.a : nullptr, code))
+                return code;
+            finished = m_records[m_top + 1].node;
+            continue;
+        case Step::Binary: {
+            const SyntaxNode* left = node->firstChildNode();
+            if (!finished) {
+                if (!left)
+                    return failHere();
+                next = left;
+                break;
+            }
+            const int kind = node->kind();
+            if (finished == left) {
+                next = left->nextSiblingNode();
+                if (!next)
+                    return failHere();
+                if (frontend::operatorResult(kind) == OperatorResult::Logical) {
+                    if (!record.a)
+                        return failHere();
+                    if (kind == frontend::LogicalAnd && !record.a->toBoolean()) {
+                        next = nullptr;
+                        result = engine().theFalse;
+                    } else if (kind == frontend::LogicalOr && record.a->toBoolean()) {
+                        next = nullptr;
+                        result = engine().theTrue;
+                    }
+                }
+                break;
+            }
+            if (!record.a || !record.b)
+                return failHere();
+            switch (frontend::operatorResult(kind)) {
+            case OperatorResult::Comparison:
+                result = shared(comparisonHolds(kind, record.a, record.b));
+                break;
+            case OperatorResult::Logical:
+                result = shared(record.b->toBoolean());
+                break;
+            case OperatorResult::Bitwise:
+                result = bitwiseResult(kind, record.a, record.b);
+                break;
+            default:
+                result = arithmeticResult(kind, record.a, record.b);
+                break;
+            }
+            if (!result)
+                return failHere();
+            break;
+        }
+        case Step::Unary: {
+            const int kind = node->kind();
+            if (!finished) {
+                next = node->firstChildNode();
+                if (!next)
+                    return failHere();
+                if (kind == frontend::Negate)
+                    record.pushOperand(engine().theZero);
+                break;
+            }
+            if (kind == frontend::Negate) {
+                if (!record.a || !record.b)
+                    return failHere();
+                result = arithmeticResult(kind, record.a, record.b);
+            } else {
+                if (!record.a)
+                    return failHere();
+                result = unaryResult(kind, record.a);
+            }
+            if (!result)
+                return failHere();
+            break;
+        }
+        case Step::Call: {
+            const SyntaxNode* callee = node->firstChildNode();
+            const SyntaxNode* list = callee->nextSiblingNode();
+            if (!finished) {
+                // An undeclared name reads as null, which cannot be called.
+                ScriptValue* value = lookup(callee);
+                values::retainValue(value);
+                record.callee = value;
+                FunctionObject* function = functionOf(value);
+                if (!function || function->nativeId() != 0 || !runsCompactly(function))
+                    return handOver(list);
+                record.function = function;
+                next = list;
+                break;
+            }
+            if (finished == list) {
+                if (!enterCall(record, code))
+                    return code;
+                finished = nullptr;
+                continue;
+            }
+            // The body ran to its end, its value handed to this record.
+            result = engine().theUndefined;
+            break;
+        }
+        case Step::Arguments:
+            if (!finished) {
+                next = node->firstChildNode();
+                break;
+            }
+            {
+                ScriptValue* value = record.a;
+                if (!value)
+                    return failHere();
+                Record& call = m_records[m_top - 1];
+                if (!call.list) {
+                    ArrayObject* list = ArrayObject::takeArgumentList();
+                    if (!list)
+                        return failHere();
+                    values::retainValue(list);
+                    call.list = list;
+                }
+                if (!call.list->appendArgument(call.function->parameterName(record.position), value))
+                    return failHere();
+                next = finished->nextSiblingNode();
+                if (next) {
+                    record.clearOperands();
+                    ++record.position;
+                }
+            }
+            break;
+        }
+
+        if (!next) {
+            // Descending into nothing ascends with no value; a handler that
+            // has its result ascends with it.
+            if (!ascend(result, code))
+                return code;
+            finished = m_records[m_top + 1].node;
+            continue;
+        }
+        if (nextPushSuspends())
+            return handOver(next);
+        switch (next->kind()) {
+        case frontend::Identifier: {
+            if (!next->text())
+                return handOver(next);
+            charge();
+            record.pushOperand(lookup(next));
+            finished = next;
+            continue;
+        }
+#include "frontend/LiteralCases.h"
+            {
+                ScriptValue* value = nullptr;
+                if (!literalValue(next, m_base, m_context, value)) {
+                    // The literal fails on its own frame.
+                    charge();
+                    code = materialize();
+                    if (code == kKeepRunning)
+                        code = m_evaluator.takeChargedFrame(next);
+                    return code == kKeepRunning ? m_evaluator.failHere() : code;
+                }
+                charge();
+                record.pushOperand(value);
+                finished = next;
+                continue;
+            }
+        case frontend::Empty:
+            charge();
+            finished = next;
+            continue;
+        default:
+            break;
+        }
+        Step step;
+        if (next->kind() == frontend::List && record.step == Step::Call) {
+            step = Step::Arguments;
+        } else if (!stepOf(next, step)) {
+            return handOver(next);
+        }
+        if (m_top + 1 >= kMaxRecords)
+            return handOver(next);
+        charge();
+        push(next, step);
+        finished = nullptr;
+    }
+}
+
+} // namespace
+
+bool decideCompactRun(FunctionObject* function)
+{
+    const SyntaxNode* body = function->body();
+    bool accepted = body && body->kind() == frontend::Block;
+    const SyntaxNode* node = body;
+    while (accepted) {
+        if (!acceptedInBody(node)) {
+            accepted = false;
+            break;
+        }
+        if (const SyntaxNode* first = node->firstChildNode()) {
+            node = first;
+            continue;
+        }
+        while (node != body && !node->nextSiblingNode())
+            node = node->parentNode();
+        if (node == body)
+            break;
+        node = node->nextSiblingNode();
+    }
+    function->setCompactRunHint(accepted ? FunctionObject::kCompactRunYes : FunctionObject::kCompactRunNo);
+    return accepted;
+}
+
+int runCompactCall(Evaluator& evaluator, FunctionObject* function, const SyntaxNode* body)
+{
+    // Every record may have to become a frame, and the push after them take one.
+    if (body->kind() != frontend::Block || !reserveSpareFrames(kMaxRecords + 2))
+        return evaluator.descendIntoBody(body, function);
+    CompactRun run(evaluator, function);
+    return run.run(body);
+}
+
+} // namespace zeljs::interp
