@@ -41,7 +41,7 @@ enum class Step : uint8_t {
 constexpr int32_t kMaxRecords = 128;
 
 // A binary operator the runner computes, and the two one-operand ones.
-bool isBinaryOperator(int kind)
+bool isTwoOperandOperator(int kind)
 {
     if (frontend::operandCount(kind) != 2)
         return false;
@@ -56,7 +56,7 @@ bool isBinaryOperator(int kind)
     }
 }
 
-bool isUnaryOperator(int kind) { return kind == frontend::Not || kind == frontend::Negate; }
+bool isOneOperandOperator(int kind) { return kind == frontend::Not || kind == frontend::Negate; }
 
 // A call the runner takes: a bare name called with an argument list.
 bool isNamedCall(const SyntaxNode* call)
@@ -86,11 +86,11 @@ bool stepOf(const SyntaxNode* node, Step& step)
         step = Step::Call;
         return isNamedCall(node);
     default:
-        if (isBinaryOperator(kind)) {
+        if (isTwoOperandOperator(kind)) {
             step = Step::Binary;
             return true;
         }
-        if (isUnaryOperator(kind)) {
+        if (isOneOperandOperator(kind)) {
             step = Step::Unary;
             return true;
         }
@@ -120,7 +120,7 @@ bool acceptedInBody(const SyntaxNode* node)
         return parent && parent->kind() == frontend::Call;
     }
     default:
-        return isBinaryOperator(kind) || isUnaryOperator(kind);
+        return isTwoOperandOperator(kind) || isOneOperandOperator(kind);
     }
 }
 
@@ -169,14 +169,16 @@ struct Record {
         a = nullptr;
         b = nullptr;
     }
-    // What returnFrame gives back, in its order: the argument list, then the operands.
+    // What returnFrame gives back, in its order: a call's argument list,
+    // then the operands.
     void release()
     {
-        if (list)
+        if (step == Step::Call && list)
             ArrayObject::dropArgumentList(list);
         values::dropRef(a);
         values::dropRef(b);
-        values::dropRef(callee);
+        if (step == Step::Call)
+            values::dropRef(callee);
     }
 };
 
@@ -204,11 +206,13 @@ private:
         record.a = nullptr;
         record.b = nullptr;
         record.step = step;
-        record.entered = false;
         record.position = 1;
-        record.callee = nullptr;
-        record.list = nullptr;
-        record.function = nullptr;
+        if (step == Step::Call) {
+            record.entered = false;
+            record.callee = nullptr;
+            record.list = nullptr;
+            record.function = nullptr;
+        }
         return record;
     }
 
@@ -245,6 +249,35 @@ private:
         const int code = materialize();
         return code == kKeepRunning ? m_evaluator.failHere() : code;
     }
+
+    // The value of a name or a literal (isValueLeaf): false for a literal
+    // that cannot be made.
+    bool leafValue(const SyntaxNode* leaf, ScriptValue*& value)
+    {
+        if (leaf->kind() == frontend::Identifier) {
+            value = lookup(leaf);
+            return true;
+        }
+        return literalValue(leaf, m_base, m_context, value);
+    }
+    // A literal whose push is charged, and whose parent is the top record,
+    // could not be made: it fails on its own frame, as evaluateLeafInPlace
+    // leaves it.
+    [[nodiscard]] int failOnLiteral(const SyntaxNode* literal)
+    {
+        int code = materialize();
+        if (code == kKeepRunning)
+            code = m_evaluator.takeChargedFrame(literal);
+        return code == kKeepRunning ? m_evaluator.failHere() : code;
+    }
+
+    enum class InPlace : uint8_t { Done, NotInPlace, Ended };
+    // Fast path: an operator over two names or literals (or ! and unary minus
+    // over one), whose pushes all leave budget, evaluated without a record of
+    // its own, its value handed to parent as its ascent would hand it. Done,
+    // or NotInPlace having done nothing, or Ended with code the run's answer
+    // (a literal or a result that cannot be made fails where its frames would).
+    [[nodiscard]] InPlace operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code);
 
     // The top record ascends with result (may be null): true when the run
     // goes on with its parent record, false with code the run's answer.
@@ -373,6 +406,86 @@ bool CompactRun::enterCall(Record& call, int& code)
     charge();
     push(body, Step::Body);
     return true;
+}
+
+CompactRun::InPlace CompactRun::operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code)
+{
+    const int kind = node->kind();
+    const bool unary = isOneOperandOperator(kind);
+    const SyntaxNode* left = node->firstChildNode();
+    const SyntaxNode* right = left && !unary ? left->nextSiblingNode() : nullptr;
+    if (!left || !isValueLeaf(left) || (!unary && (!right || !isValueLeaf(right))))
+        return InPlace::NotInPlace;
+    const int32_t pushes = unary ? 2 : 3;
+    if (m_context.stepBudget() - pushes <= engine().workCharge)
+        return InPlace::NotInPlace;
+    // The operands as the operator's frame would hold them.
+    ScriptValue* a = nullptr;
+    ScriptValue* b = nullptr;
+    if (kind == frontend::Negate)
+        a = engine().theZero;
+    ScriptValue* value = nullptr;
+    if (!leafValue(left, value)) {
+        charge();
+        Record& record = push(node, unary ? Step::Unary : Step::Binary);
+        record.a = a;
+        values::retainValue(a);
+        charge();
+        code = failOnLiteral(left);
+        return InPlace::Ended;
+    }
+    (a ? b : a) = value;
+    values::retainValue(a);
+    values::retainValue(b);
+    ScriptValue* result = nullptr;
+    int32_t charged = pushes;
+    if (kind == frontend::LogicalAnd && !a->toBoolean()) {
+        result = engine().theFalse;
+        charged = 2;
+    } else if (kind == frontend::LogicalOr && a->toBoolean()) {
+        result = engine().theTrue;
+        charged = 2;
+    } else if (!unary) {
+        if (!leafValue(right, value)) {
+            m_context.setStepBudget(m_context.stepBudget() - 3);
+            push(node, Step::Binary).a = a;
+            code = failOnLiteral(right);
+            return InPlace::Ended;
+        }
+        values::retainValue(value);
+        b = value;
+    }
+    if (!result) {
+        switch (frontend::operatorResult(kind)) {
+        case OperatorResult::Comparison:
+            result = shared(comparisonHolds(kind, a, b));
+            break;
+        case OperatorResult::Logical:
+            result = shared(b->toBoolean());
+            break;
+        case OperatorResult::Bitwise:
+            result = bitwiseResult(kind, a, b);
+            break;
+        case OperatorResult::Arithmetic:
+            result = arithmeticResult(kind, a, b);
+            break;
+        default:
+            result = unaryResult(kind, a);
+            break;
+        }
+    }
+    m_context.setStepBudget(m_context.stepBudget() - charged);
+    if (!result) {
+        Record& record = push(node, unary ? Step::Unary : Step::Binary);
+        record.a = a;
+        record.b = b;
+        code = failHere();
+        return InPlace::Ended;
+    }
+    parent.pushOperand(result);
+    values::dropRef(a);
+    values::dropRef(b);
+    return InPlace::Done;
 }
 
 int CompactRun::run(const SyntaxNode* body)
@@ -575,12 +688,8 @@ int CompactRun::run(const SyntaxNode* body)
             {
                 ScriptValue* value = nullptr;
                 if (!literalValue(next, m_base, m_context, value)) {
-                    // The literal fails on its own frame.
                     charge();
-                    code = materialize();
-                    if (code == kKeepRunning)
-                        code = m_evaluator.takeChargedFrame(next);
-                    return code == kKeepRunning ? m_evaluator.failHere() : code;
+                    return failOnLiteral(next);
                 }
                 charge();
                 record.pushOperand(value);
@@ -591,7 +700,36 @@ int CompactRun::run(const SyntaxNode* body)
             charge();
             finished = next;
             continue;
+        case frontend::Return: {
+            // Fast path: a return of nothing, a name or a literal needs no
+            // record: the value goes straight to its call.
+            const SyntaxNode* child = next->firstChildNode();
+            if (child && (!isValueLeaf(child) || m_context.stepBudget() - 2 <= engine().workCharge))
+                break;
+            ScriptValue* value = nullptr;
+            charge();
+            if (child) {
+                charge();
+                if (!leafValue(child, value)) {
+                    push(next, Step::Return);
+                    return failOnLiteral(child);
+                }
+            }
+            if (!returnFrom(value, code))
+                return code;
+            finished = m_records[m_top + 1].node;
+            continue;
+        }
         default:
+            if (isTwoOperandOperator(next->kind()) || isOneOperandOperator(next->kind())) {
+                const InPlace done = operatorOfLeaves(record, next, code);
+                if (done == InPlace::Done) {
+                    finished = next;
+                    continue;
+                }
+                if (done == InPlace::Ended)
+                    return code;
+            }
             break;
         }
         Step step;
