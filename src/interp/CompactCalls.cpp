@@ -11,6 +11,7 @@
 #include "objects/ObjectValue.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
+#include "values/PropertyRecord.h"
 #include "values/UndefinedValue.h"
 
 namespace zeljs::interp {
@@ -138,13 +139,15 @@ struct Record {
     // A call whose function's body runs: its list is the call's arguments,
     // no longer pending, and its function's home object is in force.
     bool entered;
-    // An argument list: the 1-based position of the argument under way.
-    int32_t position;
     // Calls only: operandC, the pending list (then the arguments), the callee
     // as a function, and what was in force around the call before it entered.
     ScriptValue* callee;
     ArrayObject* list;
     FunctionObject* function;
+    // The parameter the next argument binds to, and the list's first
+    // waiting record as the last binding left it (ArrayObject::appendNextArgument).
+    const SyntaxNode* parameter;
+    values::PropertyRecord* waiting;
     ObjectValue* outerArguments;
     ObjectValue* outerHome;
 
@@ -206,12 +209,12 @@ private:
         record.a = nullptr;
         record.b = nullptr;
         record.step = step;
-        record.position = 1;
         if (step == Step::Call) {
             record.entered = false;
             record.callee = nullptr;
             record.list = nullptr;
             record.function = nullptr;
+            record.waiting = nullptr;
         }
         return record;
     }
@@ -228,6 +231,13 @@ private:
                 return found;
         }
         ObjectValue* global = m_context.globalObject();
+        // As lookupIdentifier reads the global object: a name that is not
+        // predefined is its own record's value when it takes those first.
+        if (global && nameId == ObjectValue::kNameIdNotPredefined && global->ownRecordsFirst()) {
+            values::PropertyRecord* record = nullptr;
+            if (global->findOwnPropertyInPlace(name, record, engine().lastFoundPosition) && record && record->value())
+                return record->value();
+        }
         ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
         return found ? found : engine().theNull;
     }
@@ -278,6 +288,32 @@ private:
     // or NotInPlace having done nothing, or Ended with code the run's answer
     // (a literal or a result that cannot be made fails where its frames would).
     [[nodiscard]] InPlace operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code);
+
+    // Appends value to call's pending list (made on first use) under the
+    // name of the parameter it binds to, as the argument list's handler
+    // appends it; false when memory runs out. The callee's tree is checked
+    // before a parameter is read, since the argument may have run the host.
+    [[nodiscard]] bool bindArgument(Record& call, ScriptValue* value)
+    {
+        const char* name = nullptr;
+        if (const SyntaxNode* parameter = call.parameter) {
+            if (call.function->treeAvailable()) {
+                call.parameter = call.function->nextParameter(parameter);
+                name = parameter->text();
+            } else {
+                call.parameter = nullptr;
+            }
+        }
+        if (!call.list) {
+            ArrayObject* list = ArrayObject::takeArgumentList();
+            if (!list)
+                return false;
+            values::retainValue(list);
+            call.list = list;
+            call.waiting = list->firstProperty();
+        }
+        return call.list->appendNextArgument(call.waiting, name, value) != nullptr;
+    }
 
     // The top record ascends with result (may be null): true when the run
     // goes on with its parent record, false with code the run's answer.
@@ -624,45 +660,63 @@ int CompactRun::run(const SyntaxNode* body)
                 if (!function || function->nativeId() != 0 || !runsCompactly(function))
                     return handOver(list);
                 record.function = function;
-                next = list;
-                break;
-            }
-            if (finished == list) {
-                if (!enterCall(record, code))
-                    return code;
-                finished = nullptr;
+                record.parameter = function->firstParameter();
+                if (nextPushSuspends() || m_top + 1 >= kMaxRecords)
+                    return handOver(list);
+                charge();
+                push(list, Step::Arguments);
                 continue;
             }
             // The body ran to its end, its value handed to this record.
             result = engine().theUndefined;
             break;
         }
-        case Step::Arguments:
-            if (!finished) {
-                next = node->firstChildNode();
+        case Step::Arguments: {
+            // Each argument's value is bound as the list's handler binds it,
+            // and the next one descended into; names, literals and operators
+            // over them are evaluated here one after another, the others
+            // take records. After the last one the list's ascent and the
+            // call's entry follow at once.
+            Record& call = m_records[m_top - 1];
+            const SyntaxNode* argument = node->firstChildNode();
+            if (finished) {
+                if (!record.a || !bindArgument(call, record.a))
+                    return failHere();
+                record.clearOperands();
+                argument = finished->nextSiblingNode();
+            }
+            for (; argument; argument = argument->nextSiblingNode()) {
+                if (nextPushSuspends())
+                    return handOver(argument);
+                if (isValueLeaf(argument)) {
+                    ScriptValue* value = nullptr;
+                    charge();
+                    if (!leafValue(argument, value))
+                        return failOnLiteral(argument);
+                    record.pushOperand(value);
+                } else if (isTwoOperandOperator(argument->kind()) || isOneOperandOperator(argument->kind())) {
+                    const InPlace done = operatorOfLeaves(record, argument, code);
+                    if (done == InPlace::Ended)
+                        return code;
+                    if (done == InPlace::NotInPlace)
+                        break;
+                } else {
+                    break;
+                }
+                if (!bindArgument(call, record.a))
+                    return failHere();
+                record.clearOperands();
+            }
+            if (argument) {
+                next = argument;
                 break;
             }
-            {
-                ScriptValue* value = record.a;
-                if (!value)
-                    return failHere();
-                Record& call = m_records[m_top - 1];
-                if (!call.list) {
-                    ArrayObject* list = ArrayObject::takeArgumentList();
-                    if (!list)
-                        return failHere();
-                    values::retainValue(list);
-                    call.list = list;
-                }
-                if (!call.list->appendArgument(call.function->parameterName(record.position), value))
-                    return failHere();
-                next = finished->nextSiblingNode();
-                if (next) {
-                    record.clearOperands();
-                    ++record.position;
-                }
-            }
-            break;
+            --m_top;
+            if (!enterCall(call, code))
+                return code;
+            finished = nullptr;
+            continue;
+        }
         }
 
         if (!next) {
