@@ -727,6 +727,9 @@ int CompactRun::run(const SyntaxNode* body)
             finished = m_records[m_top + 1].node;
             continue;
         }
+        // The push of next from the top record, parent.
+        Record* parent = &record;
+    descend:
         if (nextPushSuspends())
             return handOver(next);
         switch (next->kind()) {
@@ -734,19 +737,17 @@ int CompactRun::run(const SyntaxNode* body)
             if (!next->text())
                 return handOver(next);
             charge();
-            record.pushOperand(lookup(next));
+            parent->pushOperand(lookup(next));
             finished = next;
             continue;
         }
 #include "frontend/LiteralCases.h"
             {
                 ScriptValue* value = nullptr;
-                if (!literalValue(next, m_base, m_context, value)) {
-                    charge();
-                    return failOnLiteral(next);
-                }
                 charge();
-                record.pushOperand(value);
+                if (!literalValue(next, m_base, m_context, value))
+                    return failOnLiteral(next);
+                parent->pushOperand(value);
                 finished = next;
                 continue;
             }
@@ -774,9 +775,43 @@ int CompactRun::run(const SyntaxNode* body)
             finished = m_records[m_top + 1].node;
             continue;
         }
+        case frontend::If: {
+            // Fast path: an if over an operator of names and literals takes
+            // its branch in the same step, as its handler would once the
+            // condition's frame ascended; a branch that is missing ends it.
+            const SyntaxNode* condition = next->firstChildNode();
+            const SyntaxNode* consequent = condition ? condition->nextSiblingNode() : nullptr;
+            if (!consequent || m_top + 1 >= kMaxRecords ||
+                !(isTwoOperandOperator(condition->kind()) || isOneOperandOperator(condition->kind())))
+                break;
+            charge();
+            Record& choice = push(next, Step::Choice);
+            const InPlace done = operatorOfLeaves(choice, condition, code);
+            if (done == InPlace::Ended)
+                return code;
+            if (done == InPlace::NotInPlace) {
+                finished = nullptr;
+                continue;
+            }
+            const SyntaxNode* branch = consequent;
+            if (!choice.a->toBoolean()) {
+                branch = consequent->nextSiblingNode();
+                if (branch && branch->kind() == frontend::Else)
+                    branch = branch->firstChildNode();
+            }
+            if (!branch) {
+                choice.release();
+                --m_top;
+                finished = next;
+                continue;
+            }
+            parent = &choice;
+            next = branch;
+            goto descend;
+        }
         default:
             if (isTwoOperandOperator(next->kind()) || isOneOperandOperator(next->kind())) {
-                const InPlace done = operatorOfLeaves(record, next, code);
+                const InPlace done = operatorOfLeaves(*parent, next, code);
                 if (done == InPlace::Done) {
                     finished = next;
                     continue;
@@ -787,12 +822,7 @@ int CompactRun::run(const SyntaxNode* body)
             break;
         }
         Step step;
-        if (next->kind() == frontend::List && record.step == Step::Call) {
-            step = Step::Arguments;
-        } else if (!stepOf(next, step)) {
-            return handOver(next);
-        }
-        if (m_top + 1 >= kMaxRecords)
+        if (!stepOf(next, step) || m_top + 1 >= kMaxRecords)
             return handOver(next);
         charge();
         push(next, step);
