@@ -143,6 +143,55 @@ bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* va
     return appendArgument(call, functionOf(call.operandC()), argument, value);
 }
 
+// The appends of an argument loop that runs in place: the parameters are
+// walked along with the arguments (parameterFor searches from the first one
+// for each argument), and the list's waiting records too (appendArgument
+// searches them from the first record). The same names and records as
+// appendArgument's, argument by argument. The callee's tree is checked before
+// each parameter is read, as parameterName checks it, since the argument
+// before may have run the host.
+class ArgumentAppender {
+public:
+    explicit ArgumentAppender(FunctionObject* target)
+        : m_target(target), m_parameter(target ? target->firstParameter() : nullptr)
+    {
+    }
+
+    // appendArgument for the loop's next argument; false when memory runs out.
+    [[nodiscard]] bool append(EvalFrame& call, ScriptValue* value)
+    {
+        const char* name = nextParameterName();
+        auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());
+        if (!list) {
+            list = objects::ArrayObject::takeArgumentList();
+            if (!list)
+                return false;
+            call.setPendingArguments(list);
+            m_waiting = list->firstProperty();
+        }
+        return list->appendNextArgument(m_waiting, name, value) != nullptr;
+    }
+
+private:
+    const char* nextParameterName()
+    {
+        const SyntaxNode* parameter = m_parameter;
+        if (!parameter)
+            return nullptr;
+        if (!m_target->treeAvailable()) {
+            m_parameter = nullptr;
+            return nullptr;
+        }
+        m_parameter = m_target->nextParameter(parameter);
+        return parameter->text();
+    }
+
+    FunctionObject* m_target;
+    const SyntaxNode* m_parameter;
+    // The list's first waiting record while the loop knows it (see appendNextArgument).
+    values::PropertyRecord* m_waiting = nullptr;
+};
+
 // Fast path: the arguments of a native that reads them only by position
 // (NativeDispatcher::readsArgumentsByPosition), evaluated in place, are held
 // here instead of in records of the call's pending list, and handed to the
@@ -153,6 +202,7 @@ bool appendArgument(EvalFrame& call, const SyntaxNode* argument, ScriptValue* va
 class ArgumentValues {
 public:
     static constexpr int32_t kCapacity = 4;
+    static constexpr bool kHoldsValues = true;
 
     ArgumentValues() = default;
     ~ArgumentValues()
@@ -361,6 +411,7 @@ int ArgumentValues::appendHeld(Evaluator& evaluator, EvalFrame& call, const Synt
 // collectArguments for a callee whose arguments are appended as they come:
 // ArgumentValues' steps with nothing held.
 struct NoArgumentValues {
+    static constexpr bool kHoldsValues = false;
     static constexpr bool hasRoom() { return false; }
     static void add(const SyntaxNode*, ScriptValue*) {}
     static constexpr int32_t count() { return 0; }
@@ -389,6 +440,9 @@ int collectInPlace(Evaluator& evaluator, FunctionObject* target, const SyntaxNod
     EvalFrame& call = evaluator.frame();
     ExecutionContext& context = evaluator.context();
     Held held;
+    // A native's arguments bind to no parameter (and those held are not
+    // appended as they come), so only a script callee's parameters are walked.
+    ArgumentAppender appender(Held::kHoldsValues ? nullptr : target);
     for (const SyntaxNode* argument = first; argument; argument = argument->nextSiblingNode()) {
         const bool leaf = isLeafArgument(argument);
         if ((!leaf && !isOperatorInPlace(argument->kind())) || !evaluator.nextPushInPlace()) {
@@ -409,7 +463,7 @@ int collectInPlace(Evaluator& evaluator, FunctionObject* target, const SyntaxNod
             }
             if (code != kKeepRunning || !value)
                 return code;
-            code = appendArgument(call, target, argument, value) ? kKeepRunning : failAppend(evaluator, list, value);
+            code = appender.append(call, value) ? kKeepRunning : failAppend(evaluator, list, value);
             values::dropRef(value);
             if (code != kKeepRunning)
                 return code;
@@ -436,7 +490,7 @@ int collectInPlace(Evaluator& evaluator, FunctionObject* target, const SyntaxNod
         const int code = held.moveToList(evaluator, call, list);
         if (code != kKeepRunning)
             return code;
-        if (!appendArgument(call, target, argument, value))
+        if (!appender.append(call, value))
             return failAppend(evaluator, list, value);
     }
     // The native's body takes its frame when its push would suspend the run.

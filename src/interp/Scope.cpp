@@ -140,12 +140,31 @@ constexpr uint16_t kNotPredefinedHint = 2 + ObjectValue::kNameIdNotPredefined;
     return hint == kNotPredefinedHint && !scope->constructorFunction() ? ScopeAnswer::Missed : ScopeAnswer::Unsure;
 }
 
-// The end of findName for a name no scope before the global object holds.
-[[gnu::always_inline]] inline ScriptValue* lookupGlobal(const char* name, int nameId, ExecutionContext& context)
+// The end of findName for a name no scope before the global object holds:
+// the global object's lookup. Apart, so that lookupGlobal reaches it by a
+// jump and the fast path around it saves no registers.
+[[gnu::noinline]] ScriptValue* lookupInGlobalObject(const char* name, int nameId, ExecutionContext& context)
 {
     ObjectValue* global = context.globalObject();
     ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
     return found ? found : engine().theNull;
+}
+
+// lookupInGlobalObject with a fast path: a name that is not predefined (a
+// script's own global, a function it declared) whose record the global
+// object's own search finds with a value is that object's answer when its
+// lookup takes own records first; the search leaves lastFoundPosition as the
+// lookup's would. Any other case (a miss, which may ask the host) goes
+// through the lookup.
+[[gnu::always_inline]] inline ScriptValue* lookupGlobal(const char* name, uint16_t hint, ExecutionContext& context)
+{
+    ObjectValue* global = context.globalObject();
+    if (global && hint == kNotPredefinedHint && global->ownRecordsFirst()) {
+        values::PropertyRecord* record = nullptr;
+        if (global->findOwnPropertyInPlace(name, record, engine().lastFoundPosition) && record && record->value())
+            return record->value();
+    }
+    return lookupInGlobalObject(name, static_cast<int>(hint) - 2, context);
 }
 
 } // namespace
@@ -154,21 +173,20 @@ ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame&
 {
     // Fast path: the walk of findName written out for the common scopes, with
     // no call before the global object's lookup. Wherever a scope cannot
-    // answer without a call (with objects, a receiver inside a call, a long
-    // list, a name a class may serve, a prototype) the whole walk is made
-    // from the start; the own searches made here have no effect it does not
-    // repeat.
+    // answer without a call (with objects, a receiver, a long list, a name a
+    // class may serve, a prototype, a name whose NameId is not known yet) the
+    // whole walk is made from the start; the own searches made here have no
+    // effect it does not repeat.
     const char* name = identifier->text();
-    if (frame.withObject() || !name)
+    const uint16_t hint = identifier->evaluationHint(); // 2 plus the NameId once found
+    if (frame.withObject() || !name || hint == 0)
         return lookupIdentifierInScopes(identifier, frame, context);
-    const int nameId = identifierNameId(identifier);
-    const uint16_t hint = static_cast<uint16_t>(nameId + 2);
     if (!frame.callee()) {
         // Outside calls the receiver is asked first unless it is the global object.
         ScriptValue* receiver = frame.thisObject();
-        if (receiver && receiver != context.globalObject() && receiver->isObject())
+        if (receiver && receiver != context.globalObject())
             return lookupIdentifierInScopes(identifier, frame, context);
-        return lookupGlobal(name, nameId, context);
+        return lookupGlobal(name, hint, context);
     }
     ScriptValue* value = nullptr;
     if (ObjectValue* locals = frame.locals()) {
@@ -183,7 +201,7 @@ ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame&
     }
     if (frame.thisObject())
         return lookupIdentifierInScopes(identifier, frame, context);
-    return lookupGlobal(name, nameId, context);
+    return lookupGlobal(name, hint, context);
 }
 
 namespace {

@@ -209,27 +209,27 @@ void ArrayObject::dropWaitingRecords(PropertyRecord* record)
     }
 }
 
-void ArrayObject::dropArgumentList(ObjectValue* object)
+void ArrayObject::dropLongArgumentList(ObjectValue* object)
 {
     if (!object)
         return;
-    Engine& state = engine();
     auto* list = static_cast<ArrayObject*>(object);
-    // Spares are kept only while the engine is up, as spare frames are.
-    if (!state.framePoolOpen || state.spareArgumentListCount == kSpareArgumentLists || list->internalValue() ||
-        list->constructorFunction() || !util::heapBelowHalfLimit() || !values::takeBackSoleCount(list)) {
+    if (!list->takeBackAsSpare()) {
         values::dropRef(object);
         return;
     }
     // The values go front to back, as the list's destruction gives them back,
-    // and those whose last count went are destroyed in the same order (a
-    // single one needs no queue for that). The records stay in the list,
-    // holding nothing, up to the number kept.
+    // and those whose last count went are destroyed in the same order. The
+    // records stay in the list, holding nothing, up to the number kept. Two
+    // records whose first holds a number or nothing need no queue for that:
+    // a number's release touches no other value.
     PropertyRecord* record = list->firstProperty();
-    if (record && !nextProperty(record)) {
+    PropertyRecord* second = record ? nextProperty(record) : nullptr;
+    const ScriptValue* first = record ? record->value() : nullptr;
+    if (second && !nextProperty(second) && (!first || first->isNumberValue())) {
         record->setValue(nullptr);
-        list->m_elementCount = 0;
-        state.spareArgumentLists[state.spareArgumentListCount++] = list;
+        second->setValue(nullptr);
+        list->keepAsSpare();
         return;
     }
     values::DeferredReleases deferred;
@@ -247,8 +247,7 @@ void ArrayObject::dropArgumentList(ObjectValue* object)
         }
         record = next;
     }
-    list->m_elementCount = 0;
-    state.spareArgumentLists[state.spareArgumentListCount++] = list;
+    list->keepAsSpare();
 }
 
 bool ArrayObject::releaseSpareArguments()

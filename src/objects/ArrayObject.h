@@ -2,6 +2,8 @@
 #pragma once
 
 #include "objects/ClassObject.h"
+#include "util/Memory.h"
+#include "values/PropertyRecord.h"
 
 #include <cstdint>
 
@@ -20,12 +22,13 @@ namespace zeljs::objects {
 // Host collections derive from this class.
 class ArrayObject : public ClassObject {
 public:
-    // An empty array.
-    ArrayObject() = default;
+    // An empty array. Arrays clear ownRecordsFirst: an argument list reads
+    // digit names by position, and collections find named items first.
+    ArrayObject() { clearOwnRecordsFirst(); }
     // An empty array that reads digit names by position when positional is
     // non-zero. Its records are added with defineProperty, which leaves
     // elementCount alone.
-    explicit ArrayObject(uint32_t positional) : m_positional(positional) {}
+    explicit ArrayObject(uint32_t positional) : m_positional(positional) { clearOwnRecordsFirst(); }
 
     // The array the Array constructor builds from its argument list (may be
     // null): no argument, an empty array; one argument n, n undefined elements
@@ -67,6 +70,23 @@ public:
     // it has that name, else into a new one, the waiting ones dropped. Null
     // when memory runs out.
     values::ScriptValue* appendArgument(const char* name, values::ScriptValue* value);
+    // appendArgument for a loop that appends one call's arguments in turn:
+    // waiting is the list's first waiting record as the loop last left it
+    // (the first record of a list the loop took, then what this leaves), or
+    // null when the loop does not know it, so that an argument whose record
+    // is waiting with its name is stored without a walk from the first record.
+    values::ScriptValue* appendNextArgument(values::PropertyRecord*& waiting, const char* name,
+                                            values::ScriptValue* value)
+    {
+        values::PropertyRecord* record = waiting;
+        if (record && sameName(record->name(), name ? name : "")) {
+            record->setValue(value);
+            waiting = nextProperty(record);
+            return value;
+        }
+        waiting = nullptr;
+        return appendArgument(name, value);
+    }
     // Drops the records still waiting, so that the list holds exactly the
     // arguments appended: before anything but appendArgument reads it.
     void completeArgumentList()
@@ -80,7 +100,19 @@ public:
     // would empty it (its values given back in the same order) and kept as a
     // spare, with some of its records, while there is room and the heap is
     // below half its bound; otherwise the count goes as dropRef gives it back.
-    static void dropArgumentList(ObjectValue* list);
+    // Inline for a list of one record (a call of one argument), which needs
+    // no walk and no release queue.
+    static void dropArgumentList(ObjectValue* list)
+    {
+        auto* array = static_cast<ArrayObject*>(list);
+        values::PropertyRecord* record = array ? array->firstProperty() : nullptr;
+        if (record && !nextProperty(record) && array->takeBackAsSpare()) {
+            record->setValue(nullptr);
+            array->keepAsSpare();
+            return;
+        }
+        dropLongArgumentList(list);
+    }
     // Frees the spare lists (at the end of each outermost run, before an
     // allocation would be refused, and at JS_Destroy, before the objects go);
     // false when there were none.
@@ -111,6 +143,24 @@ protected:
     bool removeElement(int32_t index);
 
 private:
+    // Whether dropArgumentList keeps the list as a spare; true having taken
+    // back the list's count (its last), false with nothing changed.
+    [[nodiscard]] bool takeBackAsSpare()
+    {
+        // Spares are kept only while the engine is up, as spare frames are.
+        const Engine& state = engine();
+        return state.framePoolOpen && state.spareArgumentListCount < kSpareArgumentLists && !internalValue() &&
+               !constructorFunction() && util::heapBelowHalfLimit() && values::takeBackSoleCount(this);
+    }
+    // Keeps the list, emptied, as a spare.
+    void keepAsSpare()
+    {
+        Engine& state = engine();
+        m_elementCount = 0;
+        state.spareArgumentLists[state.spareArgumentListCount++] = this;
+    }
+    // dropArgumentList past its fast path.
+    static void dropLongArgumentList(ObjectValue* list);
     // Deletes record, a waiting one, and every record after it.
     void dropWaitingRecords(values::PropertyRecord* record);
     // takeArgumentList when no spare list is kept.

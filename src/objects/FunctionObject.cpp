@@ -121,29 +121,31 @@ const char* FunctionObject::toText()
 
 values::StringValue* FunctionObject::typeName() { return values::sharedTypeName(TypeName::Function); }
 
-SyntaxNode* FunctionObject::body()
+SyntaxNode* FunctionObject::nativeOrHandlerBody()
 {
-    if (m_nativeId != 0)
+    if (!m_handler)
         return m_nativeId < kFirstConstructorId ? engine().nativeBody : nullptr;
-    if (!m_declaration || !treeAvailable())
+    if (!treeAvailable())
         return nullptr;
-    return m_declaration->lastChildNode();
+    if (m_declaration)
+        return m_declaration->lastChildNode();
+    SyntaxNode* root = m_script ? m_script->root : nullptr;
+    if (!root)
+        return nullptr;
+    return root->kind() == frontend::Function ? root->lastChildNode() : root;
 }
 
 const char* FunctionObject::parameterName(int32_t position)
 {
-    if (m_nativeId != 0 || !m_declaration || !treeAvailable())
-        return nullptr;
-    const SyntaxNode* name = m_declaration->firstChildNode();
-    const SyntaxNode* parameters = name ? name->nextSiblingNode() : nullptr;
-    if (!parameters || position < 1)
-        return nullptr;
-    if (parameters->kind() != frontend::List)
-        return position == 1 ? parameters->text() : nullptr;
-    const SyntaxNode* parameter = parameters->firstChildNode();
+    const SyntaxNode* parameter = position < 1 ? nullptr : firstParameter();
     for (int32_t index = 1; parameter && index < position; ++index)
-        parameter = parameter->nextSiblingNode();
+        parameter = nextParameter(parameter);
     return parameter ? parameter->text() : nullptr;
+}
+
+const SyntaxNode* FunctionObject::nextParameter(const SyntaxNode* parameter) const
+{
+    return parameter->parentNode() == m_declaration ? nullptr : parameter->nextSiblingNode();
 }
 
 ObjectValue* FunctionObject::functionPrototype() const
@@ -200,8 +202,6 @@ bool FunctionObject::addParameter(const char* name)
     return true;
 }
 
-bool FunctionObject::treeAvailable() const { return !m_script || !m_script->treeReleased; }
-
 void FunctionObject::setScript(CompiledScript* script)
 {
     if (script == m_script)
@@ -230,18 +230,6 @@ bool FunctionObject::makeScriptObjects()
     setPrototypeObject(prototype);
     setOwnProperties(ownProperties);
     return true;
-}
-
-SyntaxNode* HandlerFunction::body()
-{
-    if (!treeAvailable())
-        return nullptr;
-    if (SyntaxNode* declared = declaration())
-        return declared->lastChildNode();
-    SyntaxNode* root = script() ? script()->root : nullptr;
-    if (!root)
-        return nullptr;
-    return root->kind() == frontend::Function ? root->lastChildNode() : root;
 }
 
 // The script's root is relabelled Function and a Block opened under it, so the

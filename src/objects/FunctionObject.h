@@ -1,14 +1,12 @@
 // Function values: script and native functions, functions compiled from text, and event handlers.
 #pragma once
 
+#include "frontend/CompiledScript.h"
+#include "frontend/SyntaxNode.h"
+#include "frontend/TokenCode.h"
 #include "values/ReferenceHolder.h"
 
 #include <cstdint>
-
-namespace zeljs::frontend {
-class CompiledScript;
-class SyntaxNode;
-} // namespace zeljs::frontend
 
 namespace zeljs::objects {
 
@@ -65,10 +63,40 @@ public:
 
     // Function operations, after the value operations.
 
-    // The node a call runs, or null when there is none.
-    virtual frontend::SyntaxNode* body();
+    // The node a call runs, or null when there is none. Inline for a script
+    // function, whose every call asks.
+    frontend::SyntaxNode* body()
+    {
+        if (m_nativeId != 0 || m_handler)
+            return nativeOrHandlerBody();
+        return m_declaration && treeAvailable() ? m_declaration->lastChildNode() : nullptr;
+    }
     // The text of the position-th formal parameter (1-based), or null.
-    virtual const char* parameterName(int32_t position);
+    const char* parameterName(int32_t position);
+    // The node of the first formal parameter (its text is the parameter's
+    // name, as parameterName(1) answers it), or null when parameterName(1)
+    // would have none to read. A loop that binds arguments in order walks on
+    // with nextParameter instead of asking parameterName for each position.
+    // A lone parameter (or the Empty slot, or the body of a function compiled
+    // from text without parameters) stands in the declaration itself in place
+    // of a List, and nothing follows it as a parameter.
+    const frontend::SyntaxNode* firstParameter() const
+    {
+        if (m_nativeId != 0 || m_handler || !m_declaration || !treeAvailable())
+            return nullptr;
+        const frontend::SyntaxNode* name = m_declaration->firstChildNode();
+        const frontend::SyntaxNode* parameters = name ? name->nextSiblingNode() : nullptr;
+        if (!parameters || parameters->kind() != frontend::List)
+            return parameters;
+        return parameters->firstChildNode();
+    }
+    // The parameter after parameter (an answer of firstParameter or of this),
+    // or null past the last. The caller checks treeAvailable before reading
+    // a node again after anything that may have run the host.
+    const frontend::SyntaxNode* nextParameter(const frontend::SyntaxNode* parameter) const;
+    // False once the host has released the tree of an arena script: the
+    // declaration's nodes must not be touched from then on.
+    bool treeAvailable() const { return !m_script || !m_script->treeReleased; }
 
     int32_t nativeId() const { return m_nativeId; }
     ObjectValue* prototypeObject() const { return m_prototypeObject; }
@@ -95,9 +123,6 @@ public:
 protected:
     FunctionObject(int32_t nativeId, frontend::CompiledScript* script, ObjectValue* homeObject);
 
-    // False once the host has released the tree of an arena script: the
-    // declaration's nodes must not be touched from then on.
-    bool treeAvailable() const;
     void setDeclaration(frontend::SyntaxNode* declaration) { m_declaration = declaration; }
     // Holds one count of script (null allowed), giving back the previous one's.
     void setScript(frontend::CompiledScript* script);
@@ -106,9 +131,16 @@ protected:
     // Gives the function a new empty prototype object and own-property object;
     // false when memory runs out.
     [[nodiscard]] bool makeScriptObjects();
+    // For an event handler: it takes no parameters, and what it runs is found
+    // its own way (see HandlerFunction).
+    void markAsHandler() { m_handler = true; }
 
 private:
+    // body for a native function or an event handler.
+    frontend::SyntaxNode* nativeOrHandlerBody();
+
     int32_t m_nativeId;
+    bool m_handler = false;
     ObjectValue* m_prototypeObject = nullptr;
     ObjectValue* m_ownProperties = nullptr;
     frontend::SyntaxNode* m_declaration = nullptr;
@@ -132,16 +164,14 @@ private:
 class HandlerFunction final : public FunctionObject {
 public:
     // The handler compiled into script (whose count it raises), owned by homeObject.
+    // Its body is its declaration's body when it has one; otherwise the
+    // script's root, or the root's last child when the root is a Function
+    // node. Null without a script and once the tree was released.
     HandlerFunction(int32_t functionId, frontend::CompiledScript* script, ObjectValue* homeObject)
         : FunctionObject(functionId, script, homeObject)
     {
+        markAsHandler();
     }
-
-    // With a declaration, its body; otherwise the script's root, or the root's
-    // last child when the root is a Function node. Null without a script and
-    // once the tree was released.
-    frontend::SyntaxNode* body() override;
-    const char* parameterName(int32_t) override { return nullptr; }
 
     friend HandlerFunction* copyFunction(FunctionObject* source);
 };

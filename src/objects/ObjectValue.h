@@ -104,7 +104,14 @@ public:
     // getProperty for a caller that may know the name's NameId already: nameId
     // is kNameIdUnknown, or the name's NameId (-1 when it is not predefined),
     // so a name read again and again is not looked up by its text each time.
+    // A class that overrides it so that a name with NameId -1 may get an
+    // answer other than lookupProperty's clears ownRecordsFirst.
     virtual values::ScriptValue* getNamedProperty(const char* name, int nameId);
+    // Whether getNamedProperty of a name that is not predefined (NameId -1)
+    // answers an own record's value, when there is one, before anything else
+    // (as lookupProperty does), so that a caller that found that value by
+    // the own search has the lookup's answer without the call.
+    bool ownRecordsFirst() const { return m_ownRecordsFirst; }
     // The lookup of ObjectValue::getProperty (own records, the prototype chain,
     // the class's built-ins), for callers that ask several objects for one
     // name: nameId is kNameIdUnknown or the name's NameId (-1 when it is not
@@ -220,6 +227,9 @@ public:
     }
 
 protected:
+    // For a class whose getNamedProperty answers some names that are not
+    // predefined before the own records (see ownRecordsFirst).
+    void clearOwnRecordsFirst() { m_ownRecordsFirst = false; }
     // Subclasses that reorder their records (arrays) work on the list directly;
     // the name index no longer matches a reordered list, so it is dropped here
     // and rebuilt by a later search.
@@ -272,6 +282,7 @@ private:
     // Appends record at the end of the list and tells the index.
     void appendProperty(values::PropertyRecord* record);
 
+    bool m_ownRecordsFirst = true;
     util::ListHead m_properties;
     values::ScriptValue* m_internalValue = nullptr;
     FunctionObject* m_constructorFunction = nullptr;

@@ -27,6 +27,8 @@ constexpr NameId kPluginPlaceholders[] = {NameId::Name, NameId::Filename, NameId
 
 PluginObject::PluginObject(JS_Handle hostHandle) : CollectionOwner(hostHandle)
 {
+    // Digit names read the plugin's MIME types.
+    clearOwnRecordsFirst();
     addEnumerationPlaceholders(*this, kPluginPlaceholders,
                                static_cast<int32_t>(sizeof kPluginPlaceholders / sizeof kPluginPlaceholders[0]));
 }

@@ -27,7 +27,8 @@ ObjectValue* asObject(ScriptValue* value)
 
 } // namespace
 
-RadioGroup::RadioGroup(JS_Handle hostHandle) : CollectionOwner(hostHandle) {}
+// Digit names read the buttons.
+RadioGroup::RadioGroup(JS_Handle hostHandle) : CollectionOwner(hostHandle) { clearOwnRecordsFirst(); }
 
 RadioGroup* RadioGroup::fromValue(ScriptValue* value)
 {

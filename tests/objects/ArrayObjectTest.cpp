@@ -236,6 +236,34 @@ TEST_F(ArrayObjectTest, AFinishedArgumentListGivesBackItsValuesAndServesTheNextC
     EXPECT_EQ(recordNames(shorter), "x");
 }
 
+TEST_F(ArrayObjectTest, ListsOfOneOrTwoArgumentsGiveBackEveryValueAsTheyBecomeSpares)
+{
+    // Whatever the first value is (the release without the queue is taken
+    // only after a number), every value only the list held goes with the call.
+    enum Kind { Number, Object };
+    const std::vector<std::vector<Kind>> rows = {
+        {Object}, {Number}, {Number, Object}, {Object, Number}, {Object, Object}, {Number, Number}};
+    for (const std::vector<Kind>& kinds : rows) {
+        SCOPED_TRACE(kinds.size() * 10 + kinds.front() * 2 + kinds.back());
+        const int32_t holdersBefore = engine().liveReferenceHolders;
+        ArrayObject* list = ArrayObject::takeArgumentList();
+        ASSERT_NE(list, nullptr);
+        values::retainValue(list);
+        for (Kind kind : kinds) {
+            values::ScriptValue* value = kind == Number ? static_cast<values::ScriptValue*>(number(4))
+                                                        : new (std::nothrow) ObjectValue;
+            ASSERT_NE(list->appendArgument(kind == Number ? "n" : "o", value), nullptr);
+        }
+        ArrayObject::dropArgumentList(list);
+        EXPECT_EQ(engine().liveReferenceHolders, holdersBefore + 1); // the spare list itself
+        ArrayObject* again = ArrayObject::takeArgumentList();
+        EXPECT_EQ(again, list);
+        for (values::PropertyRecord* record = again->firstProperty(); record; record = ObjectValue::nextProperty(record))
+            EXPECT_EQ(record->value(), nullptr);
+        values::dropRef(again);
+    }
+}
+
 TEST_F(ArrayObjectTest, SpareArgumentListsGoBeforeAnAllocationIsRefusedForTheBound)
 {
     // As many spare lists as are kept, each with every record it may keep.
