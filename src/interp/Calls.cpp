@@ -159,7 +159,7 @@ public:
     }
 
     // appendArgument for the loop's next argument; false when memory runs out.
-    [[nodiscard]] bool append(EvalFrame& call, ScriptValue* value)
+    [[nodiscard, gnu::always_inline]] bool append(EvalFrame& call, ScriptValue* value)
     {
         const char* name = nextParameterName();
         auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());

@@ -10,8 +10,6 @@
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 
-#include <initializer_list>
-
 namespace zeljs::interp {
 
 namespace {
@@ -274,57 +272,63 @@ int evaluateChoice(Evaluator& evaluator)
     return code;
 }
 
+namespace {
+
+// An operand of the lean comparison, looked up or made as the leaf fast path
+// does; false when a literal cannot be made.
+inline bool comparisonOperand(const SyntaxNode* operand, EvalFrame& frame, ExecutionContext& context,
+                              ScriptValue*& value)
+{
+    if (operand->kind() == frontend::Identifier) {
+        value = lookupIdentifier(operand, frame, context);
+        return true;
+    }
+    return literalValue(operand, frame, context, value);
+}
+
+} // namespace
+
 // The comparison's push and its operands' are charged as their frames would
 // make them, each operand looked up or made as the leaf fast path does and
 // kept as the comparison's frame would keep it. Wherever the frame machine
 // would do anything else (the right operand's push would suspend the run, a
 // literal cannot be made) the if and the comparison take their frames,
 // holding what they would hold, and the frame machine goes on from there.
+// The global object is set once, after the left operand: the later pops
+// would set it to the same home object again.
 int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxNode* comparison,
                                          ScriptValue** handedValue)
 {
     const SyntaxNode* left = comparison->firstChildNode();
     const SyntaxNode* right = left ? left->nextSiblingNode() : nullptr;
+    const Engine& state = engine();
     if (frontend::operatorResult(comparison->kind()) != frontend::OperatorResult::Comparison || !right ||
-        !isValueLeaf(left) || !isValueLeaf(right) || engine().framePoolCount < 3 ||
-        m_context.stepBudget() - 2 <= engine().workCharge)
+        !isValueLeaf(left) || !isValueLeaf(right) || state.framePoolCount < 3 ||
+        m_context.stepBudget() - 2 <= state.workCharge)
         return kNotInPlace;
     chargePushInPlace(); // the comparison's
-    ScriptValue* operands[2] = {nullptr, nullptr};
-    // The if's frame and the comparison's, holding the operands so far, and
-    // the push of operand's frame.
-    auto takeFrames = [&](const SyntaxNode* operand) {
-        if (ifNode)
-            linkUntakenFrame(takeFrame(), m_frame, ifNode);
-        linkUntakenFrame(takeFrame(), m_frame, comparison);
-        m_frame->setOperandA(operands[0]);
-        m_frame->setOperandB(operands[1]);
-        values::dropRef(operands[0]);
-        values::dropRef(operands[1]);
-        return pushInherited(operand, 0);
-    };
-    for (const SyntaxNode* operand : {left, right}) {
-        if (operand == right && nextPushSuspends())
-            return takeFrames(operand);
-        ScriptValue* found = nullptr;
-        if (operand->kind() == frontend::Identifier) {
-            found = lookupIdentifier(operand, *m_frame, m_context);
-        } else if (!literalValue(operand, *m_frame, m_context, found)) {
-            const int code = takeFrames(operand);
-            return code == kKeepRunning ? failHere() : code;
-        }
+    ScriptValue* first = nullptr;
+    ScriptValue* second = nullptr;
+    const SyntaxNode* unmade = left; // a literal that cannot be made
+    if (comparisonOperand(left, *m_frame, m_context, first)) {
         chargePushInPlace();
         m_context.setGlobalObject(m_frame->homeObject());
-        // As the comparison's frame takes an operand: in its first slot while
-        // that is empty (a missing value leaves it so), else in the second.
-        values::retainValue(found);
-        (operands[0] ? operands[1] : operands[0]) = found;
+        values::retainValue(first);
+        if (nextPushSuspends())
+            return takeComparisonFrames(ifNode, comparison, first, right);
+        unmade = comparisonOperand(right, *m_frame, m_context, second) ? nullptr : right;
     }
-    ScriptValue* value = comparisonHolds(comparison->kind(), operands[0], operands[1])
-                             ? static_cast<ScriptValue*>(engine().theTrue)
-                             : engine().theFalse;
+    if (unmade) {
+        // It fails on its own frame, as without this path.
+        const int code = takeComparisonFrames(ifNode, comparison, first, unmade);
+        return code == kKeepRunning ? failHere() : code;
+    }
+    chargePushInPlace();
+    values::retainValue(second);
+    ScriptValue* value = comparisonHolds(comparison->kind(), first, second)
+                             ? static_cast<ScriptValue*>(state.theTrue)
+                             : state.theFalse;
     // The comparison's ascent.
-    m_context.setGlobalObject(m_frame->homeObject());
     if (handedValue) {
         values::retainValue(value);
         *handedValue = value;
@@ -332,9 +336,20 @@ int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxN
         m_frame->pushOperand(value);
         m_finishedChild = comparison;
     }
-    values::dropRef(operands[0]);
-    values::dropRef(operands[1]);
+    values::dropRef(first);
+    values::dropRef(second);
     return kKeepRunning;
+}
+
+int Evaluator::takeComparisonFrames(const SyntaxNode* ifNode, const SyntaxNode* comparison, ScriptValue* held,
+                                    const SyntaxNode* operand)
+{
+    if (ifNode)
+        linkUntakenFrame(takeFrame(), m_frame, ifNode);
+    linkUntakenFrame(takeFrame(), m_frame, comparison);
+    m_frame->setOperandA(held);
+    values::dropRef(held);
+    return pushInherited(operand, 0);
 }
 
 // Fast path: the if's push and its condition's are charged and the condition

@@ -114,6 +114,8 @@ public:
     // suspend the run). Such a push is charged with chargePushInPlace, does
     // the child's work, and ends with ascendInPlace.
     bool nextPushInPlace() const { return m_fastPaths && !nextPushSuspends(); }
+    // Whether the fast paths are on for this run.
+    bool fastPaths() const { return m_fastPaths; }
     // Whether the handler of node, whose step answered code, may take its
     // next step at once instead of going back to the run loop: the fast paths
     // are on, the run goes on, and a frame of node is still on top (its child
@@ -246,6 +248,11 @@ private:
     [[nodiscard]] int evaluateComparisonInPlace(const frontend::SyntaxNode* ifNode,
                                                 const frontend::SyntaxNode* comparison,
                                                 values::ScriptValue** handedValue);
+    // evaluateComparisonInPlace where the frame machine goes on: ifNode's
+    // frame (if any) and the comparison's, holding held (counted, handed
+    // over; may be null) as its first operand, then operand's push.
+    [[nodiscard]] int takeComparisonFrames(const frontend::SyntaxNode* ifNode, const frontend::SyntaxNode* comparison,
+                                           values::ScriptValue* held, const frontend::SyntaxNode* operand);
     // Fast path for descendInherited: an if whose condition is a name or an
     // operator over names and literals, in value mode (ControlFlow.cpp). The
     // if's push and the condition's are charged and the condition evaluated

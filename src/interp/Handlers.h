@@ -107,6 +107,11 @@ constexpr bool isIncrement(int kind)
 // standIn is the return frame's node when that frame held a script.
 [[nodiscard]] int unwindReturn(Evaluator& evaluator, const frontend::SyntaxNode* node, values::ScriptValue* value,
                                const frontend::SyntaxNode* standIn);
+// Fast path for a handler whose frame ascends with result (null for no
+// value): when the frame below is a return's, waiting for this value (the
+// return of an operator over calls), both frames go and the return jumps with
+// the value as its handler would on that ascent; otherwise ascend(result).
+[[nodiscard]] int ascendIntoReturn(Evaluator& evaluator, values::ScriptValue* result);
 
 // Calls.cpp: Call, New, the native-body marker and the argument list.
 [[nodiscard]] int evaluateCall(Evaluator& evaluator);

@@ -97,6 +97,26 @@ int evaluateReturn(Evaluator& evaluator)
     return unwindReturn(evaluator, node, value.get(), standIn);
 }
 
+// Fast path: the return's frame would take the value as its operand and its
+// handler would at once hold it, discard that frame and unwind; so the
+// current frame goes as its ascent would make it go, then the return's frame
+// as its handler discards it, and the value goes to the unwinding.
+int ascendIntoReturn(Evaluator& evaluator, ScriptValue* result)
+{
+    EvalFrame& frame = evaluator.frame();
+    EvalFrame* below = frame.below();
+    if (!evaluator.fastPaths() || !result || !below || !below->below() || below->operandA())
+        return evaluator.ascend(result);
+    const SyntaxNode* node = below->node();
+    if (!node || node->kind() != frontend::Return || node->firstChildNode() != frame.node())
+        return evaluator.ascend(result);
+    HeldValue value(result);
+    evaluator.discardTopFrame();
+    const SyntaxNode* standIn = below->ownedScript() ? node : nullptr;
+    evaluator.discardTopFrame();
+    return unwindReturn(evaluator, node, value.get(), standIn);
+}
+
 // See evaluateReturn.
 int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* value, const SyntaxNode* standIn)
 {

@@ -305,9 +305,7 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         if (nextPushSuspends() ||
             (!leaf && !(isOperatorInPlace(child->kind()) && count < kMaxPendingOperators))) {
             materialize();
-            FrameFields fields = inheritedFields();
-            fields.wantReference = 0;
-            return descendWith(child, fields);
+            return pushInherited(child, 0);
         }
         if (!leaf) {
             code = open(child);
@@ -321,9 +319,7 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
         } else if (!literalValue(child, *m_frame, m_context, value)) {
             // The literal takes its frame and fails there, as without this path.
             materialize();
-            FrameFields fields = inheritedFields();
-            fields.wantReference = 0;
-            code = descendWith(child, fields);
+            code = pushInherited(child, 0);
             return code == kKeepRunning ? failHere() : code;
         }
         m_context.setStepBudget(m_context.stepBudget() - 1);

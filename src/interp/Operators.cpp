@@ -69,7 +69,7 @@ int computeArithmetic(Evaluator& evaluator, int kind, ScriptValue* left, ScriptV
     if (!left || !right)
         return evaluator.failHere();
     ScriptValue* result = arithmeticResult(kind, left, right);
-    return result ? evaluator.ascend(result) : evaluator.failHere();
+    return result ? ascendIntoReturn(evaluator, result) : evaluator.failHere();
 }
 
 } // namespace

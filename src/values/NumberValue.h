@@ -20,11 +20,14 @@ public:
     {
         Engine& state = engine();
         if (state.numberCacheCount > 0) {
-            // Last in, first out. Rebuilding the object in place resets every
-            // field, the count and the pending link included.
+            // Last in, first out. A cached number is whole (only its release
+            // put it there, which changes nothing but the count), so setting
+            // the count and the two number fields makes it new.
             NumberValue* reused = state.numberCache[--state.numberCacheCount];
-            reused->~NumberValue();
-            return new (static_cast<void*>(reused)) NumberValue(number, 0);
+            reused->restartCount();
+            reused->m_number = number;
+            reused->m_nanFlag = 0;
+            return reused;
         }
         return createUncached(number);
     }

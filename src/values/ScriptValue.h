@@ -92,6 +92,9 @@ protected:
     // For numbers: a release tells them apart without a virtual call.
     struct NumberKind {};
     explicit ScriptValue(NumberKind) : m_isNumberValue(true) {}
+    // For a released number taken back from the number cache: it starts again
+    // at count 0, as a new value does (a release may leave it at or below 0).
+    void restartCount() { m_refCount = 0; }
 
 private:
     int32_t m_refCount = 0;
