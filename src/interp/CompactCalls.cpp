@@ -174,7 +174,7 @@ struct Record {
     }
     // What returnFrame gives back, in its order: a call's argument list,
     // then the operands.
-    void release()
+    [[gnu::always_inline]] void release()
     {
         if (step == Step::Call && list)
             ArrayObject::dropArgumentList(list);
@@ -222,7 +222,7 @@ private:
     // A bare name as lookupIdentifier reads it from a frame of the current
     // call: no with object, locals or receiver, so the call's arguments and
     // then the global object.
-    ScriptValue* lookup(const SyntaxNode* identifier)
+    [[gnu::always_inline]] ScriptValue* lookup(const SyntaxNode* identifier)
     {
         const char* name = identifier->text();
         int nameId = identifierNameId(identifier);
@@ -287,7 +287,7 @@ private:
     // its own, its value handed to parent as its ascent would hand it. Done,
     // or NotInPlace having done nothing, or Ended with code the run's answer
     // (a literal or a result that cannot be made fails where its frames would).
-    [[nodiscard]] InPlace operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code);
+    [[nodiscard, gnu::always_inline]] InPlace operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code);
 
     // Appends value to call's pending list (made on first use) under the
     // name of the parameter it binds to, as the argument list's handler
@@ -317,7 +317,7 @@ private:
 
     // The top record ascends with result (may be null): true when the run
     // goes on with its parent record, false with code the run's answer.
-    [[nodiscard]] bool ascend(ScriptValue* result, int& code);
+    [[nodiscard, gnu::always_inline]] bool ascend(ScriptValue* result, int& code);
     // A return with value (may be null) reached the top record: the records
     // of its call are discarded, and the call ascends with the value.
     [[nodiscard]] bool returnFrom(ScriptValue* value, int& code);
@@ -371,7 +371,7 @@ int CompactRun::materialize()
     return code;
 }
 
-bool CompactRun::ascend(ScriptValue* result, int& code)
+inline bool CompactRun::ascend(ScriptValue* result, int& code)
 {
     Record& record = m_records[m_top];
     if (m_top == 0) {
@@ -444,7 +444,7 @@ bool CompactRun::enterCall(Record& call, int& code)
     return true;
 }
 
-CompactRun::InPlace CompactRun::operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code)
+inline CompactRun::InPlace CompactRun::operatorOfLeaves(Record& parent, const SyntaxNode* node, int& code)
 {
     const int kind = node->kind();
     const bool unary = isOneOperandOperator(kind);
@@ -455,13 +455,39 @@ CompactRun::InPlace CompactRun::operatorOfLeaves(Record& parent, const SyntaxNod
     const int32_t pushes = unary ? 2 : 3;
     if (m_context.stepBudget() - pushes <= engine().workCharge)
         return InPlace::NotInPlace;
+    ScriptValue* value = nullptr;
+    bool leftDone = false;
+    // The commonest case first: a name that holds a number compared with or
+    // combined with a small integer (n < 2, n - 1), whose values need no
+    // count while nothing but the number operations run.
+    if (!unary && left->kind() == frontend::Identifier && frontend::isNumberKind(right->kind())) {
+        const uint32_t shareIndex = right->evaluationHint() - 1u;
+        ScriptValue* number =
+            shareIndex < static_cast<uint32_t>(kSharedLiteralNumbers) ? engine().literalNumbers[shareIndex] : nullptr;
+        const OperatorResult computed = frontend::operatorResult(kind);
+        if (number && (computed == OperatorResult::Comparison || computed == OperatorResult::Arithmetic)) {
+            value = lookup(left);
+            leftDone = true;
+            if (value->isNumberValue()) {
+                ScriptValue* result = computed == OperatorResult::Comparison
+                                          ? shared(comparisonHolds(kind, value, number))
+                                          : arithmeticResult(kind, value, number);
+                if (result) {
+                    m_context.setStepBudget(m_context.stepBudget() - 3);
+                    parent.pushOperand(result);
+                    // A value a host made for the lookup goes as the operator's frame would let it go.
+                    values::discardIfUnowned(value);
+                    return InPlace::Done;
+                }
+            }
+        }
+    }
     // The operands as the operator's frame would hold them.
     ScriptValue* a = nullptr;
     ScriptValue* b = nullptr;
     if (kind == frontend::Negate)
         a = engine().theZero;
-    ScriptValue* value = nullptr;
-    if (!leafValue(left, value)) {
+    if (!leftDone && !leafValue(left, value)) {
         charge();
         Record& record = push(node, unary ? Step::Unary : Step::Binary);
         record.a = a;
