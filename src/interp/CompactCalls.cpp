@@ -83,9 +83,6 @@ bool stepOf(const SyntaxNode* node, Step& step)
     case frontend::Return:
         step = Step::Return;
         return true;
-    case frontend::Call:
-        step = Step::Call;
-        return isNamedCall(node);
     default:
         if (isTwoOperandOperator(kind)) {
             step = Step::Binary;
@@ -676,8 +673,13 @@ int CompactRun::run(const SyntaxNode* body)
         }
         case Step::Call: {
             const SyntaxNode* callee = node->firstChildNode();
-            const SyntaxNode* list = callee->nextSiblingNode();
+            const SyntaxNode* list = callee ? callee->nextSiblingNode() : nullptr;
             if (!finished) {
+                if (!list || list->kind() != frontend::List || callee->kind() != frontend::Identifier ||
+                    !callee->text()) {
+                    // Any other call starts in its frame.
+                    return materialize();
+                }
                 // An undeclared name reads as null, which cannot be called.
                 ScriptValue* value = lookup(callee);
                 values::retainValue(value);
@@ -747,7 +749,14 @@ int CompactRun::run(const SyntaxNode* body)
 
         if (!next) {
             // Descending into nothing ascends with no value; a handler that
-            // has its result ascends with it.
+            // has its result ascends with it. The value of a return goes on
+            // at once as the return's next step would take it.
+            if (m_top > 0 && m_records[m_top - 1].step == Step::Return) {
+                if (!returnFrom(result, code))
+                    return code;
+                finished = m_records[m_top + 1].node;
+                continue;
+            }
             if (!ascend(result, code))
                 return code;
             finished = m_records[m_top + 1].node;
@@ -835,6 +844,14 @@ int CompactRun::run(const SyntaxNode* body)
             next = branch;
             goto descend;
         }
+        case frontend::Call:
+            // A call of a bare name takes a record; its first step checks its shape.
+            if (m_top + 1 >= kMaxRecords)
+                return handOver(next);
+            charge();
+            push(next, Step::Call);
+            finished = nullptr;
+            continue;
         default:
             if (isTwoOperandOperator(next->kind()) || isOneOperandOperator(next->kind())) {
                 const InPlace done = operatorOfLeaves(*parent, next, code);
