@@ -685,8 +685,11 @@ int CompactRun::run(const SyntaxNode* body)
                 values::retainValue(value);
                 record.callee = value;
                 FunctionObject* function = functionOf(value);
-                if (!function || function->nativeId() != 0 || !runsCompactly(function))
-                    return handOver(list);
+                if (!function || function->nativeId() != 0 || !runsCompactly(function)) {
+                    // Any other callee has its arguments collected by the frame machine.
+                    const int frameCode = materialize();
+                    return frameCode == kKeepRunning ? collectCallArguments(m_evaluator, list) : frameCode;
+                }
                 record.function = function;
                 record.parameter = function->firstParameter();
                 if (nextPushSuspends() || m_top + 1 >= kMaxRecords)
