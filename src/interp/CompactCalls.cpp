@@ -615,7 +615,9 @@ int CompactRun::run(const SyntaxNode* body)
                 next = left->nextSiblingNode();
                 if (!next)
                     return failHere();
-                if (frontend::operatorResult(kind) == OperatorResult::Logical) {
+                // The bitwise and logical operators need their left value before the right.
+                const OperatorResult computed = frontend::operatorResult(kind);
+                if (computed == OperatorResult::Logical || computed == OperatorResult::Bitwise) {
                     if (!record.a)
                         return failHere();
                     if (kind == frontend::LogicalAnd && !record.a->toBoolean()) {
