@@ -37,9 +37,10 @@ enum class Step : uint8_t {
     Arguments, // a call's argument list
 };
 
-// Records one run may hold: about six per call level of a function like
-// fib, so twenty levels before the frame machine takes the deeper ones.
-constexpr int32_t kMaxRecords = 128;
+// Records one run may hold (they live on the machine stack): four to six per
+// call level of a function like fib, so a dozen levels before the frame
+// machine takes the deeper ones, each deeper call starting a run of its own.
+constexpr int32_t kMaxRecords = 64;
 
 // A binary operator the runner computes, and the two one-operand ones.
 bool isTwoOperandOperator(int kind)
