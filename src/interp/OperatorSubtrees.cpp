@@ -32,15 +32,6 @@ bool isMemberCall(const SyntaxNode* call)
     return callee && callee->kind() == frontend::Member;
 }
 
-// Whether the operator's first step is its left operand's frame: a
-// two-operand operator whose left operand is a call of anything but a member,
-// which the operators' loop would give its frame at once.
-bool takesLeftFrameFirst(const SyntaxNode* root)
-{
-    const SyntaxNode* left = root->firstChildNode();
-    return left && left->kind() == frontend::Call && !isMemberCall(left) && frontend::operandCount(root->kind()) == 2;
-}
-
 ScriptValue* shared(bool truth) { return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse; }
 
 // One operator under way: what its frame would hold. The operands are counted.
@@ -155,18 +146,6 @@ private:
 // the frame machine went on.
 int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode* parent, ScriptValue** handedValue)
 {
-    if (takesLeftFrameFirst(root) && engine().framePoolCount >= 3) {
-        // What the loop below does at once for such an operator (fib(n - 1) +
-        // fib(n - 2)): the parent and the operator take their frames, their
-        // pushes charged, and the call is pushed from the operator's frame.
-        if (parent && !handedValue)
-            chargePushInPlace();
-        chargePushInPlace();
-        if (parent)
-            linkUntakenFrame(takeFrame(), m_frame, parent);
-        linkUntakenFrame(takeFrame(), m_frame, root);
-        return pushInherited(root->firstChildNode(), 0);
-    }
     if (!reserveSpareFrames(kMaxPendingOperators + 2))
         return kNotInPlace;
     PendingOperator pending[kMaxPendingOperators];
