@@ -5,6 +5,7 @@
 #include "frontend/CompiledScript.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/CompactCalls.h"
 #include "interp/Scope.h"
 #include "objects/ArrayObject.h"
 #include "objects/ClassObject.h"
@@ -158,7 +159,7 @@ public:
     }
 
     // appendArgument for the loop's next argument; false when memory runs out.
-    [[nodiscard]] bool append(EvalFrame& call, ScriptValue* value)
+    [[nodiscard, gnu::always_inline]] bool append(EvalFrame& call, ScriptValue* value)
     {
         const char* name = nextParameterName();
         auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());
@@ -297,6 +298,51 @@ int runNativeInPlace(Evaluator& evaluator, FunctionObject* function, const Argum
     return code == kKeepRunning ? finishCall(evaluator) : code;
 }
 
+// What enterFunctionOf does once everything that can fail is made: the
+// receiver chosen, the pending list made the arguments, the locals and
+// operands cleared, the function's home entered and its body run (or the
+// call finished when it has none). constructed is the object under
+// construction, or null; keepsLocals is eval's. Inline in both paths of
+// enterFunctionOf, the script call's with its constants.
+[[gnu::always_inline]] inline int enterBody(Evaluator& evaluator, FunctionObject* function, ObjectValue* constructed,
+                                            bool keepsLocals, const ArgumentValues* values)
+{
+    EvalFrame& frame = evaluator.frame();
+    // A bare name inside a with statement is called on the with object.
+    const bool namedCallee = evaluator.node()->firstChildNode()->kind() == frontend::Identifier;
+    ScriptValue* receiver = namedCallee ? frame.withObject() : frame.operandA();
+    ObjectValue* home = nullptr;
+    if (constructed) {
+        frame.setThisObject(constructed);
+    } else if (isWindow(receiver)) {
+        // A window receiver is the global object of the call; `this` then
+        // reaches it through the global object.
+        home = static_cast<ObjectValue*>(receiver);
+        frame.setThisObject(nullptr);
+    } else if (receiver != frame.thisObject()) {
+        frame.setThisObject(receiver);
+    }
+    frame.takePendingAsArguments();
+    if (!keepsLocals && frame.locals())
+        frame.setLocals(nullptr);
+    frame.clearOperands();
+    if (function->homeObject())
+        home = function->homeObject();
+    if (home)
+        enterHome(evaluator, frame, home);
+
+    SyntaxNode* body = function->body();
+    if (!body)
+        return evaluator.ascend(constructed ? frame.thisObject() : nullptr);
+    if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
+        return runNativeInPlace(evaluator, function, values);
+    if (!constructed && startsCompactCall(evaluator, frame, function))
+        return runCompactCall(evaluator, function, body);
+    if (!frame.withObject())
+        return evaluator.descendIntoBody(body, function);
+    return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
+}
+
 // The argument list completed: choose the receiver, build the object under
 // construction, switch to the function's home and run its body. Everything
 // that can fail is made before the frame changes. values, when it holds
@@ -314,6 +360,10 @@ int enterFunctionOf(Evaluator& evaluator, FunctionObject* function, const Argume
     ObjectValue* arguments = frame.pendingArguments();
     if (arguments)
         static_cast<objects::ArrayObject*>(arguments)->completeArgumentList();
+    // Fast path: the commonest call, a script function's (or a handler's)
+    // without new, has nothing to make.
+    if (!constructing && id == 0)
+        return enterBody(evaluator, function, nullptr, false, nullptr);
 
     if (constructing && id == kImageId)
         return evaluator.ascend(constructImage(evaluator.context(), arguments));
@@ -337,38 +387,7 @@ int enterFunctionOf(Evaluator& evaluator, FunctionObject* function, const Argume
         values::discardIfUnowned(constructed);
         return evaluator.failHere();
     }
-
-    // A bare name inside a with statement is called on the with object.
-    const bool namedCallee = node->firstChildNode()->kind() == frontend::Identifier;
-    ScriptValue* receiver = namedCallee ? frame.withObject() : frame.operandA();
-    ObjectValue* home = nullptr;
-    if (constructing) {
-        frame.setThisObject(constructed);
-    } else if (isWindow(receiver)) {
-        // A window receiver is the global object of the call; `this` then
-        // reaches it through the global object.
-        home = static_cast<ObjectValue*>(receiver);
-        frame.setThisObject(nullptr);
-    } else if (receiver != frame.thisObject()) {
-        frame.setThisObject(receiver);
-    }
-    frame.takePendingAsArguments();
-    if (!keepsLocals && frame.locals())
-        frame.setLocals(nullptr);
-    frame.clearOperands();
-    if (function->homeObject())
-        home = function->homeObject();
-    if (home)
-        enterHome(evaluator, frame, home);
-
-    SyntaxNode* body = function->body();
-    if (!body)
-        return evaluator.ascend(constructing ? frame.thisObject() : nullptr);
-    if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
-        return runNativeInPlace(evaluator, function, values);
-    if (!frame.withObject())
-        return evaluator.descendIntoBody(body, function);
-    return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));
+    return enterBody(evaluator, function, constructed, keepsLocals, values);
 }
 
 int enterFunction(Evaluator& evaluator, const ArgumentValues* values = nullptr)

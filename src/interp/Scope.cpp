@@ -238,6 +238,12 @@ inline ScriptValue* plainStore(ObjectValue* object, const char* name, int nameId
     ObjectValue* global = context.globalObject();
     if (!global)
         return nullptr;
+    // Fast path: a global the script made, stored into its record as the
+    // global object's class would store it (see ownRecordsFirst).
+    ScriptValue* stored = nullptr;
+    if (nameId == ObjectValue::kNameIdNotPredefined && global->ownRecordsFirst() &&
+        global->assignExistingProperty(name, value, operatorCode, stored))
+        return stored;
     return global->putNamedProperty(name, nameId, value, operatorCode, operatorCode == frontend::Assign);
 }
 

@@ -107,10 +107,11 @@ public:
     // A class that overrides it so that a name with NameId -1 may get an
     // answer other than lookupProperty's clears ownRecordsFirst.
     virtual values::ScriptValue* getNamedProperty(const char* name, int nameId);
-    // Whether getNamedProperty of a name that is not predefined (NameId -1)
+    // Whether, for a name that is not predefined (NameId -1), getNamedProperty
     // answers an own record's value, when there is one, before anything else
-    // (as lookupProperty does), so that a caller that found that value by
-    // the own search has the lookup's answer without the call.
+    // (as lookupProperty does), and putNamedProperty assigns an own record,
+    // when there is one, as assignExistingProperty does: a caller that found
+    // the record by the own search has the class's answer without the call.
     bool ownRecordsFirst() const { return m_ownRecordsFirst; }
     // The lookup of ObjectValue::getProperty (own records, the prototype chain,
     // the class's built-ins), for callers that ask several objects for one
@@ -157,7 +158,9 @@ public:
     {
         return putNamedProperty(name, kNameIdUnknown, value, operatorCode, create);
     }
-    // putProperty with the name's NameId as getNamedProperty takes it.
+    // putProperty with the name's NameId as getNamedProperty takes it. A
+    // class that overrides it so that a name with NameId -1 may be stored
+    // other than into its own record clears ownRecordsFirst.
     virtual values::ScriptValue* putNamedProperty(const char* name, int nameId, values::ScriptValue* value,
                                                   int operatorCode, int create);
     // The plain object's putNamedProperty without create: the assignment to
@@ -172,6 +175,17 @@ public:
             return nullptr;
         values::PropertyRecord* record = findOwnPropertyQuietly(name);
         return record ? assignRecord(record, value, operatorCode) : nullptr;
+    }
+    // assignOwnProperty that tells a missing record (false) from an
+    // assignment the record refused (true, with stored null).
+    bool assignExistingProperty(const char* name, values::ScriptValue* value, int operatorCode,
+                                values::ScriptValue*& stored)
+    {
+        values::PropertyRecord* record = name ? findOwnPropertyQuietly(name) : nullptr;
+        if (!record)
+            return false;
+        stored = assignRecord(record, value, operatorCode);
+        return true;
     }
     // The name the host knows this object by in collections, or null.
     virtual const char* hostName();
