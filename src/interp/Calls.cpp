@@ -5,6 +5,7 @@
 #include "frontend/CompiledScript.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "interp/CompactCalls.h"
 #include "interp/Scope.h"
 #include "objects/ArrayObject.h"
 #include "objects/ClassObject.h"
@@ -335,6 +336,8 @@ int runNativeInPlace(Evaluator& evaluator, FunctionObject* function, const Argum
         return evaluator.ascend(constructed ? frame.thisObject() : nullptr);
     if (body == engine().nativeBody && function->nativeId() != kEvalId && evaluator.nextPushInPlace())
         return runNativeInPlace(evaluator, function, values);
+    if (!constructed && startsCompactCall(evaluator, frame, function))
+        return runCompactCall(evaluator, function, body);
     if (!frame.withObject())
         return evaluator.descendIntoBody(body, function);
     return evaluator.descendWith(body, bodyFields(function, frame.thisObject(), frame.locals(), frame.arguments()));

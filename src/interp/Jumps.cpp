@@ -2,6 +2,7 @@
 #include "interp/Handlers.h"
 
 #include "api/Engine.h"
+#include "frontend/OperatorLevel.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Scope.h"
@@ -54,6 +55,16 @@ int jumpFrom(Evaluator& evaluator, bool isContinue)
             return evaluator.ascend(nullptr);
         evaluator.discardTopFrame();
     }
+}
+
+// Whether an operator's first step is its left operand's frame: a
+// two-operand operator whose left operand is a call of anything but a member
+// (the operator path runs calls of members in place when it can).
+bool takesLeftFrameFirst(const SyntaxNode* node)
+{
+    const SyntaxNode* left = node->firstChildNode();
+    const SyntaxNode* callee = left && left->kind() == frontend::Call ? left->firstChildNode() : nullptr;
+    return callee && callee->kind() != frontend::Member && frontend::operandCount(node->kind()) == 2;
 }
 
 } // namespace
@@ -154,8 +165,10 @@ int unwindReturn(Evaluator& evaluator, const SyntaxNode* node, ScriptValue* valu
 // statement would have taken could not have failed for memory. A literal that
 // cannot be made fails on its own frame above the statement's, as without
 // this path. A return of an operator over names and literals goes to the
-// operator fast path with the return; anything else takes the statement's
-// frame before anything is done.
+// operator fast path with the return, and one of an operator whose left
+// operand is a call (not of a member) takes the return's and the
+// operator's frames at once; anything else takes the statement's frame
+// before anything is done.
 //
 // As the branch of an if whose frame was not taken, the jump starts from the
 // frame below the if's: the if's frame would only have been discarded first,
@@ -197,9 +210,20 @@ int Evaluator::evaluateJumpInPlace(const SyntaxNode* node, const UntakenIf* unta
             }
             break;
         default:
-            if (!untakenIf && isOperatorInPlace(child->kind()))
-                return evaluateOperatorsInPlace(child, node);
-            return kNotInPlace;
+            if (untakenIf || !isOperatorInPlace(child->kind()))
+                return kNotInPlace;
+            if (takesLeftFrameFirst(child) && state.framePoolCount >= 3) {
+                // What the operator path would do at once (return fib(n - 1)
+                // + fib(n - 2)): the return and the operator take their
+                // frames, their pushes charged, and the call is pushed from
+                // the operator's frame.
+                chargePushInPlace();
+                chargePushInPlace();
+                linkUntakenFrame(takeFrame(), m_frame, node);
+                linkUntakenFrame(takeFrame(), m_frame, child);
+                return pushInherited(child->firstChildNode(), 0);
+            }
+            return evaluateOperatorsInPlace(child, node);
         }
         pushes = 2;
     }

@@ -104,6 +104,12 @@ public:
     frontend::SyntaxNode* declaration() const { return m_declaration; }
     frontend::CompiledScript* script() const { return m_script; }
     ObjectValue* homeObject() const { return m_homeObject; }
+    // What the evaluator's compact runner decided about the body
+    // (interp/CompactCalls.h): 0 until its first call.
+    static constexpr uint8_t kCompactRunYes = 1;
+    static constexpr uint8_t kCompactRunNo = 2;
+    uint8_t compactRunHint() const { return m_compactRunHint; }
+    void setCompactRunHint(uint8_t hint) { m_compactRunHint = hint; }
 
     // The prototype of the objects this function constructs: its own prototype
     // object, else for the constructor ids 2000 to 2033 the built-in class
@@ -146,6 +152,7 @@ private:
     frontend::SyntaxNode* m_declaration = nullptr;
     frontend::CompiledScript* m_script = nullptr;
     ObjectValue* m_homeObject = nullptr;
+    uint8_t m_compactRunHint = 0;
 };
 
 // A function made by the Function constructor from a body text. Its script's

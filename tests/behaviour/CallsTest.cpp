@@ -280,6 +280,57 @@ TEST_F(Calls, ReturnsEndTheirCallAndBodiesWithoutOneGiveUndefined)
     });
 }
 
+TEST_F(Calls, CallsOfSimpleFunctionsInsideEachOtherGiveTheirValues)
+{
+    // Functions whose bodies hold only statements, operators, names, literals
+    // and calls of names, calling each other: recursion deep and shallow,
+    // arguments missing and surplus, operands that are not numbers, callees
+    // that are natives, undefined or no functions, failures inside, and calls
+    // around them made with a receiver or a with object (the differential
+    // test runs these rows with budgets that end inside every call).
+    checkRows({
+        {"fib", "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) } fib(12)", kOther, "144",
+         nullptr},
+        {"mutual recursion",
+         "function even(n) { if (n == 0) return true; return odd(n - 1) }"
+         " function odd(n) { if (n == 0) return false; else return even(n - 1) } even(10) + ',' + odd(7)",
+         kOther, "true,true", nullptr},
+        {"a missing argument reads the global of its name",
+         "b = 5; function f(a, b) { if (a) return b; return f(1) + b } f(0)", kOther, "10", nullptr},
+        {"surplus arguments and none",
+         "function one() { return 1 } function f(a) { return a + one() + one(a, a) } function g(x) { return f(x, x + 1, 'z') } g(2)",
+         kOther, "4", nullptr},
+        {"text and boolean operands",
+         "function cat(s, n) { if (n < 1) return s + (n == 0) + !n; return cat(s + n + '-', n - 1) } cat('x', 3)",
+         kOther, "x3-2-1-truetrue", nullptr},
+        {"logical operators, negation and bits",
+         "function f(a, b) { return !a || -b < 0 && a != b } function g(a) { return (a & 6) + (a | 1) * (a ^ 3) % 7 }"
+         " f(0, 2) + ',' + f(1, -3) + ',' + g(5)",
+         kOther, "true,false,6", nullptr},
+        {"bodies without return, empty and nested blocks",
+         "function e() {} function h(n) { n + 1 } function g(n) { ; e(); { if (n) { } else { h(n) } } return typeof h(n) + typeof e() } g(1) + g(0)",
+         kOther, "undefinedundefinedundefinedundefined", nullptr},
+        {"a native called inside", "function f(n) { if (n < 1) return parseInt('7', 10); return f(n - 1) + 1 } f(3)",
+         kOther, "10", nullptr},
+        {"a function that is not simple called inside",
+         "function v(n) { var k = n * 2; return k } function f(n) { if (n < 1) return v(4); return f(n - 1) + 1 } f(2)",
+         kOther, "10", nullptr},
+        {"deep recursion past the records one run keeps",
+         "function down(n) { if (n > 0) return down(n - 1) + 1; return 0 } down(300) + down(45)", kOther, "345",
+         nullptr},
+        {"a simple function called with a receiver and inside with",
+         "function f(n) { if (n < 1) return k; return f(n - 1) } k = 'g'; o = new Object(); o.k = 'o'; o.f = f;"
+         " with (o) { r = f(2) } r + o.f(1) + f(0)",
+         kOther, "ggg", nullptr},
+        {"an undeclared callee inside", "function f(n) { if (n < 1) return nothing(n); return f(n - 1) } f(2)",
+         kError, nullptr, "nothing(n)"},
+        {"a callee that is a number inside", "g = 3; function f(n) { return 1 + g(n) } f(1)", kError, nullptr,
+         "g(n)"},
+        {"a callee that is a number deep inside",
+         "g = 3; function f(n) { if (n) return f(n - 1) + 1; return g(n) } f(20)", kError, nullptr, "g(n)"},
+    });
+}
+
 TEST_F(Calls, TheReceiverIsThisAndWithObjectsReceiveBareNameCalls)
 {
     checkRows({
