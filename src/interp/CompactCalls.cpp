@@ -150,7 +150,7 @@ struct Record {
     ObjectValue* outerHome;
 
     // As EvalFrame::pushOperand.
-    void pushOperand(ScriptValue* value)
+    [[gnu::always_inline]] void pushOperand(ScriptValue* value)
     {
         if (!a) {
             values::retainValue(value);
