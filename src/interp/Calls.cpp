@@ -1012,6 +1012,8 @@ int evaluateCall(Evaluator& evaluator)
     return finishCall(evaluator);
 }
 
+int collectCallArguments(Evaluator& evaluator, const SyntaxNode* list) { return collectArguments(evaluator, list); }
+
 int finishReturnedCall(Evaluator& evaluator, ScriptValue* value)
 {
     if (underNew(evaluator.node()))

@@ -37,9 +37,10 @@ enum class Step : uint8_t {
     Arguments, // a call's argument list
 };
 
-// Records one run may hold: about six per call level of a function like
-// fib, so twenty levels before the frame machine takes the deeper ones.
-constexpr int32_t kMaxRecords = 128;
+// Records one run may hold (they live on the machine stack): four to six per
+// call level of a function like fib, so a dozen levels before the frame
+// machine takes the deeper ones, each deeper call starting a run of its own.
+constexpr int32_t kMaxRecords = 64;
 
 // A binary operator the runner computes, and the two one-operand ones.
 bool isTwoOperandOperator(int kind)
@@ -615,7 +616,9 @@ int CompactRun::run(const SyntaxNode* body)
                 next = left->nextSiblingNode();
                 if (!next)
                     return failHere();
-                if (frontend::operatorResult(kind) == OperatorResult::Logical) {
+                // The bitwise and logical operators need their left value before the right.
+                const OperatorResult computed = frontend::operatorResult(kind);
+                if (computed == OperatorResult::Logical || computed == OperatorResult::Bitwise) {
                     if (!record.a)
                         return failHere();
                     if (kind == frontend::LogicalAnd && !record.a->toBoolean()) {
@@ -685,8 +688,11 @@ int CompactRun::run(const SyntaxNode* body)
                 values::retainValue(value);
                 record.callee = value;
                 FunctionObject* function = functionOf(value);
-                if (!function || function->nativeId() != 0 || !runsCompactly(function))
-                    return handOver(list);
+                if (!function || function->nativeId() != 0 || !runsCompactly(function)) {
+                    // Any other callee has its arguments collected by the frame machine.
+                    const int frameCode = materialize();
+                    return frameCode == kKeepRunning ? collectCallArguments(m_evaluator, list) : frameCode;
+                }
                 record.function = function;
                 record.parameter = function->firstParameter();
                 if (nextPushSuspends() || m_top + 1 >= kMaxRecords)

@@ -32,8 +32,9 @@ namespace zeljs::interp {
 [[nodiscard]] inline bool startsCompactCall(Evaluator& evaluator, const EvalFrame& call,
                                             objects::FunctionObject* function)
 {
-    return !call.thisObject() && !call.locals() && !call.withObject() && function->nativeId() == 0 &&
-           evaluator.nextPushInPlace() && runsCompactly(function);
+    return function->compactRunHint() != objects::FunctionObject::kCompactRunNo && !call.thisObject() &&
+           !call.locals() && !call.withObject() && function->nativeId() == 0 && evaluator.nextPushInPlace() &&
+           runsCompactly(function);
 }
 
 // Fast path: the body of function, called from the current frame (a call

@@ -121,6 +121,9 @@ constexpr bool isIncrement(int kind)
 // The current frame is a call whose body's return (holding value, may be
 // null) stopped at it: the call completes as its handler completes it then.
 [[nodiscard]] int finishReturnedCall(Evaluator& evaluator, values::ScriptValue* value);
+// The current frame is a call of a bare name whose callee is in operandC:
+// its argument list's turn, taken as the call's handler takes it.
+[[nodiscard]] int collectCallArguments(Evaluator& evaluator, const frontend::SyntaxNode* list);
 
 // MemberAccess.cpp, shared with calls: the object a string, number or boolean
 // stands for while one of its members is read. A String-constructed object

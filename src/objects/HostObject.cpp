@@ -74,26 +74,6 @@ const HostProperty* scanTable(const HostProperty* table, int32_t count, int name
 
 } // namespace
 
-// Fast path: every read and write of a host property looks up its name's row,
-// and the window's table has some fifty rows. Each class table gets a direct
-// index from NameId to its first row naming it, built the first time the
-// table is searched; it answers exactly as scanTable does. The tables are
-// constant data, so the index never goes stale and is shared by every engine;
-// each host object keeps a pointer to its class's.
-struct HostTableIndex {
-    const HostProperty* table = nullptr;
-    int32_t count = 0;
-    uint8_t rowPlusOne[values::kPredefinedNameCount] = {}; // 0: no row names the id
-
-    // The first row naming nameId, or null.
-    const HostProperty* rowOf(int nameId) const
-    {
-        if (nameId < 0 || nameId >= values::kPredefinedNameCount || rowPlusOne[nameId] == 0)
-            return nullptr;
-        return &table[rowPlusOne[nameId] - 1];
-    }
-};
-
 namespace {
 
 using TableIndex = HostTableIndex;

@@ -51,7 +51,25 @@ const HostProperty* rowsOf(const HostProperty (&rows)[Count], int32_t& count)
 }
 } // namespace hostTable
 
-struct HostTableIndex;
+// Fast path: every read and write of a host property looks up its name's row,
+// and the window's table has some fifty rows. Each class table gets a direct
+// index from NameId to its first row naming it, built the first time the
+// table is searched; it answers exactly as scanTable does. The tables are
+// constant data, so the index never goes stale and is shared by every engine;
+// each host object keeps a pointer to its class's.
+struct HostTableIndex {
+    const HostProperty* table = nullptr;
+    int32_t count = 0;
+    uint8_t rowPlusOne[values::kPredefinedNameCount] = {}; // 0: no row names the id
+
+    // The first row naming nameId, or null.
+    const HostProperty* rowOf(int nameId) const
+    {
+        if (nameId < 0 || nameId >= values::kPredefinedNameCount || rowPlusOne[nameId] == 0)
+            return nullptr;
+        return &table[rowPlusOne[nameId] - 1];
+    }
+};
 
 // What describeProperty tells about one name.
 struct PropertyDescription {
@@ -120,6 +138,12 @@ protected:
     // answers with null): reads never reach a stored property of that name.
     bool ownsName(int nameId) override;
 
+    // HostObject's own propertyRow, inline once the class's index is known,
+    // for a class that keeps that propertyRow (the window's lookup).
+    const HostProperty* ownPropertyRow(int nameId)
+    {
+        return m_tableIndex ? m_tableIndex->rowOf(nameId) : HostObject::propertyRow(nameId);
+    }
     // The class's property table; propertyRow searches it.
     virtual const HostProperty* propertyTable(int32_t& count) const = 0;
     // The first of the count rows of table that names nameId, or null.

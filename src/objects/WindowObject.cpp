@@ -2,6 +2,8 @@
 #include "objects/WindowObject.h"
 
 #include "api/Engine.h"
+#include "objects/FunctionObject.h"
+#include "objects/NativeFunctions.h"
 #include "values/BooleanValue.h"
 #include "values/NullValue.h"
 
@@ -43,6 +45,21 @@ constexpr HostProperty kWindowProperties[] = {
 constexpr int kClosedQuery = values::nativeIdValue(values::NativeId::ClosedQuery);
 
 } // namespace
+
+// Fast path: a Method row is answered by its native function alone (as
+// HostObject::getBuiltinProperty answers it), which asks nobody; anything
+// else, and a row whose function is missing, takes ClassObject's steps.
+ScriptValue* WindowObject::getNamedProperty(const char* name, int nameId)
+{
+    if (name && nameId >= 0) {
+        const HostProperty* row = ownPropertyRow(nameId);
+        if (row && row->kind == HostPropertyKind::Method && row->functionId >= 0) {
+            if (FunctionObject* function = nativeFunction(row->functionId))
+                return function;
+        }
+    }
+    return ClassObject::getNamedProperty(name, nameId);
+}
 
 const HostProperty* WindowObject::propertyTable(int32_t& count) const
 {

@@ -14,6 +14,10 @@ public:
     explicit WindowObject(JS_Handle hostHandle) : HostObject(hostHandle) {}
 
     int classCode() override { return classcode::Window; }
+    // ClassObject's lookup, with a method or constructor of the window's
+    // table (Math, Date, parseInt, alert) read from its row without the calls
+    // through the class: the global names of nearly every script.
+    values::ScriptValue* getNamedProperty(const char* name, int nameId) override;
     values::ScriptValue* getFallbackProperty(const char* name, int nameId) override;
 
     // Whether the host answered the last closed query with "closed".

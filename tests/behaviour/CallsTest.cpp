@@ -514,6 +514,12 @@ TEST_F(Calls, FunctionsResolveGlobalsInTheWindowThatDefinedThem)
     EXPECT_EQ(called.text, "first,secondfirstfirstfirst,second,second");
     EXPECT_TRUE(host.reports.empty());
 
+    // Called from inside a function of the second window, and back.
+    const Outcome nested = finish(makeContext("function via(n) { if (n) return via(n - 1); return whereAmI() + where }"
+                                              " via(3) + where",
+                                              nullptr, other));
+    EXPECT_EQ(nested.text, "firstsecondsecond");
+
     // A function without a home of its own called on a window runs in it.
     const Outcome onWindow = run("where = 'first'; opener.where = 'second'; opener.homeless() + ',' + where");
     EXPECT_EQ(onWindow.text, "second,first");

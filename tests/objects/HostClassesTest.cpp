@@ -136,4 +136,38 @@ TEST_F(HostClassesTest, EveryClassSurvivesEachFailedAllocationOfItsMaking)
     }
 }
 
+// The scopes read and store a name that is not predefined straight in the
+// own record of an object that says its class takes its own records first:
+// every class that says so answers and stores exactly that record.
+TEST_F(HostClassesTest, ClassesThatTakeOwnRecordsFirstAnswerAndStoreThem)
+{
+    const int32_t codes[] = {0, 1, 6, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 27, 28, 29, 30, 31, 32, 33};
+    std::vector<ObjectValue*> objects;
+    for (int32_t code : codes) {
+        objects.push_back(hold(createBrowserObject(code, 0x00010002, nullptr)));
+        ASSERT_NE(objects.back(), nullptr) << code;
+    }
+    for (ClassObject* builtin : engine().classObjects) {
+        if (builtin)
+            objects.push_back(builtin);
+    }
+    objects.push_back(hold(new (std::nothrow) ObjectValue));
+    int32_t takingOwnRecords = 0;
+    for (ObjectValue* object : objects) {
+        if (!object->ownRecordsFirst())
+            continue;
+        ++takingOwnRecords;
+        const int notPredefined = ObjectValue::kNameIdNotPredefined;
+        values::ScriptValue* first = object->putNamedProperty("scriptGlobal", notPredefined, number(1), 322, 1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(object->getNamedProperty("scriptGlobal", notPredefined), first);
+        values::ScriptValue* stored = nullptr;
+        ASSERT_TRUE(object->assignExistingProperty("scriptGlobal", number(2), 322, stored));
+        EXPECT_EQ(object->getNamedProperty("scriptGlobal", notPredefined), stored);
+        EXPECT_EQ(stored->toNumber(), 2);
+    }
+    // The window and the plain classes take them; arrays and collections do not.
+    EXPECT_GT(takingOwnRecords, 10);
+}
+
 } // namespace zeljs::objects::testing
