@@ -272,6 +272,86 @@ int evaluateChoice(Evaluator& evaluator)
     return code;
 }
 
+namespace {
+
+// An operand of the lean comparison, looked up or made as the leaf fast path
+// does; false when a literal cannot be made.
+inline bool comparisonOperand(const SyntaxNode* operand, EvalFrame& frame, ExecutionContext& context,
+                              ScriptValue*& value)
+{
+    if (operand->kind() == frontend::Identifier) {
+        value = lookupIdentifier(operand, frame, context);
+        return true;
+    }
+    return literalValue(operand, frame, context, value);
+}
+
+} // namespace
+
+// The comparison's push and its operands' are charged as their frames would
+// make them, each operand looked up or made as the leaf fast path does and
+// kept as the comparison's frame would keep it. Wherever the frame machine
+// would do anything else (the right operand's push would suspend the run, a
+// literal cannot be made) the if and the comparison take their frames,
+// holding what they would hold, and the frame machine goes on from there.
+// The global object is set once, after the left operand: the later pops
+// would set it to the same home object again.
+int Evaluator::evaluateComparisonInPlace(const SyntaxNode* ifNode, const SyntaxNode* comparison,
+                                         ScriptValue** handedValue)
+{
+    const SyntaxNode* left = comparison->firstChildNode();
+    const SyntaxNode* right = left ? left->nextSiblingNode() : nullptr;
+    const Engine& state = engine();
+    if (frontend::operatorResult(comparison->kind()) != frontend::OperatorResult::Comparison || !right ||
+        !isValueLeaf(left) || !isValueLeaf(right) || state.framePoolCount < 3 ||
+        m_context.stepBudget() - 2 <= state.workCharge)
+        return kNotInPlace;
+    chargePushInPlace(); // the comparison's
+    ScriptValue* first = nullptr;
+    ScriptValue* second = nullptr;
+    const SyntaxNode* unmade = left; // a literal that cannot be made
+    if (comparisonOperand(left, *m_frame, m_context, first)) {
+        chargePushInPlace();
+        m_context.setGlobalObject(m_frame->homeObject());
+        values::retainValue(first);
+        if (nextPushSuspends())
+            return takeComparisonFrames(ifNode, comparison, first, right);
+        unmade = comparisonOperand(right, *m_frame, m_context, second) ? nullptr : right;
+    }
+    if (unmade) {
+        // It fails on its own frame, as without this path.
+        const int code = takeComparisonFrames(ifNode, comparison, first, unmade);
+        return code == kKeepRunning ? failHere() : code;
+    }
+    chargePushInPlace();
+    values::retainValue(second);
+    ScriptValue* value = comparisonHolds(comparison->kind(), first, second)
+                             ? static_cast<ScriptValue*>(state.theTrue)
+                             : state.theFalse;
+    // The comparison's ascent.
+    if (handedValue) {
+        values::retainValue(value);
+        *handedValue = value;
+    } else {
+        m_frame->pushOperand(value);
+        m_finishedChild = comparison;
+    }
+    values::dropRef(first);
+    values::dropRef(second);
+    return kKeepRunning;
+}
+
+int Evaluator::takeComparisonFrames(const SyntaxNode* ifNode, const SyntaxNode* comparison, ScriptValue* held,
+                                    const SyntaxNode* operand)
+{
+    if (ifNode)
+        linkUntakenFrame(takeFrame(), m_frame, ifNode);
+    linkUntakenFrame(takeFrame(), m_frame, comparison);
+    m_frame->setOperandA(held);
+    values::dropRef(held);
+    return pushInherited(operand, 0);
+}
+
 // Fast path: the if's push and its condition's are charged and the condition
 // evaluated: a name looked up as the leaf fast path would, an operator by the
 // operator fast path, with the if as the node that takes its frame below the
@@ -302,7 +382,7 @@ int Evaluator::evaluateIfInPlace(const SyntaxNode* node)
         }
         values::retainValue(value);
     } else {
-        code = isLeafOperandsOperator(condition) ? evaluateLeafOperandsInPlace(node, condition, &value) : kNotInPlace;
+        code = evaluateComparisonInPlace(node, condition, &value);
         if (code == kNotInPlace)
             code = evaluateOperatorsInPlace(condition, node, &value);
         if (code == kNotInPlace) {

@@ -285,8 +285,7 @@ int Evaluator::evaluateLeafInPlace(const SyntaxNode* node, int32_t wantReference
         return code != kNotInPlace ? code : pushInherited(node, wantReference);
     default:
         if (!wantReference && isOperatorInPlace(node->kind())) {
-            if (isLeafOperandsOperator(node))
-                code = evaluateLeafOperandsInPlace(nullptr, node, nullptr);
+            code = evaluateComparisonInPlace(nullptr, node, nullptr);
             if (code == kNotInPlace)
                 code = evaluateOperatorsInPlace(node);
         }

@@ -4,7 +4,6 @@
 #include "api/Engine.h"
 #include "interp/EvalFrame.h"
 #include "interp/ExecutionContext.h"
-#include "interp/LeafOperands.h"
 #include "values/ScriptValue.h"
 #include "zeljs32.h"
 
@@ -146,11 +145,6 @@ public:
                                               values::ScriptValue*& value)
     {
         value = nullptr;
-        if (isLeafOperandsOperator(argument)) {
-            const int code = evaluateLeafOperandsInPlace(list, argument, &value);
-            if (code != kNotInPlace)
-                return code;
-        }
         return evaluateOperatorsInPlace(argument, list, &value);
     }
 
@@ -246,20 +240,19 @@ private:
     // frame: filled as pushed on below and linked right above it, under any
     // frames taken since; the current frame when nothing was taken.
     void linkUntakenFrame(EvalFrame* frame, EvalFrame* below, const frontend::SyntaxNode* node);
-    // An operator isLeafOperandsOperator takes (n < 2, n - 1, i & 3),
-    // evaluated as the operator fast path evaluates it with less bookkeeping
-    // (LeafOperands.cpp): alone, or with a parent whose push was charged (an
-    // if's condition, an argument), which then takes its frame below the
-    // operator's whenever that takes its own, and gets the value in
-    // handedValue (counted; null when the frame machine went on). Answers as
-    // evaluateOperatorsInPlace.
-    [[nodiscard]] int evaluateLeafOperandsInPlace(const frontend::SyntaxNode* parent, const frontend::SyntaxNode* node,
-                                                  values::ScriptValue** handedValue);
-    // evaluateLeafOperandsInPlace where the frame machine goes on: parent's
-    // frame (if any) and node's, holding first and second (counted, handed
-    // over; either may be null) as its operands.
-    void takeLeafOperatorFrames(const frontend::SyntaxNode* parent, const frontend::SyntaxNode* node,
-                                values::ScriptValue* first, values::ScriptValue* second);
+    // A comparison of two names or literals (n < 2, i < 100), evaluated as
+    // the operator fast path evaluates it with less bookkeeping (ControlFlow.cpp):
+    // alone, or as the condition of ifNode, which then takes its frame below
+    // the comparison's and gets the value in handedValue (counted; null when
+    // the frame machine went on). Answers as evaluateOperatorsInPlace.
+    [[nodiscard]] int evaluateComparisonInPlace(const frontend::SyntaxNode* ifNode,
+                                                const frontend::SyntaxNode* comparison,
+                                                values::ScriptValue** handedValue);
+    // evaluateComparisonInPlace where the frame machine goes on: ifNode's
+    // frame (if any) and the comparison's, holding held (counted, handed
+    // over; may be null) as its first operand, then operand's push.
+    [[nodiscard]] int takeComparisonFrames(const frontend::SyntaxNode* ifNode, const frontend::SyntaxNode* comparison,
+                                           values::ScriptValue* held, const frontend::SyntaxNode* operand);
     // Fast path for descendInherited: an if whose condition is a name or an
     // operator over names and literals, in value mode (ControlFlow.cpp). The
     // if's push and the condition's are charged and the condition evaluated

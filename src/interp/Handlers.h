@@ -6,7 +6,6 @@
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
 #include "interp/Evaluator.h"
-#include "interp/LeafOperands.h"
 #include "objects/ObjectValue.h"
 #include "values/NumberValue.h"
 
@@ -211,6 +210,21 @@ inline bool orderHolds(int kind, int order)
     const double x = a->number();
     const double y = b->number();
     return orderHolds(kind, x < y ? -1 : x == y ? 0 : 1);
+}
+
+// A leaf whose value needs nothing but a lookup or a literal: a name, or a
+// constant other than `this` (which has no value without a receiver or
+// global). The operands the operator fast paths take.
+[[nodiscard]] inline bool isValueLeaf(const frontend::SyntaxNode* node)
+{
+    switch (node->kind()) {
+    case frontend::Identifier:
+        return node->text() != nullptr;
+#include "frontend/LiteralCases.h"
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether an operator of this kind is evaluated by the fast path that takes

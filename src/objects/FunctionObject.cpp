@@ -148,15 +148,6 @@ const SyntaxNode* FunctionObject::nextParameter(const SyntaxNode* parameter) con
     return parameter->parentNode() == m_declaration ? nullptr : parameter->nextSiblingNode();
 }
 
-ObjectValue* FunctionObject::functionPrototype() const
-{
-    if (m_prototypeObject)
-        return m_prototypeObject;
-    if (m_nativeId >= kFirstConstructorId && m_nativeId < kFirstConstructorId + kConstructorCount)
-        return engine().classObjects[m_nativeId - kFirstConstructorId];
-    return nullptr;
-}
-
 void FunctionObject::setPrototypeObject(ObjectValue* prototype) { values::assignRef(m_prototypeObject, prototype); }
 
 // Parameters live in the declaration's second child. A declaration without

@@ -4,6 +4,7 @@
 #include "frontend/CompiledScript.h"
 #include "frontend/SyntaxNode.h"
 #include "frontend/TokenCode.h"
+#include "objects/ClassObject.h"
 #include "values/ReferenceHolder.h"
 
 #include <cstdint>
@@ -113,8 +114,16 @@ public:
 
     // The prototype of the objects this function constructs: its own prototype
     // object, else for the constructor ids 2000 to 2033 the built-in class
-    // object registered for the id (may be null), else null.
-    ObjectValue* functionPrototype() const;
+    // object registered for the id (may be null), else null. Inline: every
+    // call of a constructor's member (Math.floor) asks for it.
+    ObjectValue* functionPrototype() const
+    {
+        if (m_prototypeObject)
+            return m_prototypeObject;
+        if (m_nativeId >= kFirstConstructorId && m_nativeId < kFirstConstructorId + kConstructorCount)
+            return engine().classObjects[m_nativeId - kFirstConstructorId];
+        return nullptr;
+    }
     // Replaces the prototype object (counted; null allowed). Scripts cannot
     // assign a function's prototype; the engine's own code may, to build
     // inheritance chains.

@@ -156,6 +156,25 @@ TEST_F(Evaluation, EndedContextRunsAgainFromItsFirstStatement)
     EXPECT_FALSE(second.hasText);
 }
 
+TEST_F(Evaluation, TextLoadedAfterARunChangesWhatTheNextRunComputes)
+{
+    // The text that follows a run may turn an operand into an operator; what
+    // the first run learned about the operators must not outlive that.
+    int code = 0;
+    JS_Script* script = host.load("a = 2; b = 3; if (a < b) a + b", &code);
+    ASSERT_EQ(code, JS_RESULT_COMPLETE);
+    JS_Context* context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(finish(context).text, "5");
+    const std::string more = " * 10";
+    const char* cursor = more.data();
+    EXPECT_EQ(JS_LoadScript(script, &cursor, more.data() + more.size(), 0), JS_RESULT_COMPLETE);
+    EXPECT_EQ(finish(context).text, "32");
+    EXPECT_TRUE(host.reports.empty());
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+}
+
 TEST_F(Evaluation, FinalTextStaysValidUntilTheNextRun)
 {
     JS_Context* context = makeContext("s = 'abc'; s += 'def'");
