@@ -228,16 +228,7 @@ private:
             if (ScriptValue* found = m_arguments->lookupProperty(name, nameId))
                 return found;
         }
-        ObjectValue* global = m_context.globalObject();
-        // As lookupIdentifier reads the global object: a name that is not
-        // predefined is its own record's value when it takes those first.
-        if (global && nameId == ObjectValue::kNameIdNotPredefined && global->ownRecordsFirst()) {
-            values::PropertyRecord* record = nullptr;
-            if (global->findOwnPropertyInPlace(name, record, engine().lastFoundPosition) && record && record->value())
-                return record->value();
-        }
-        ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
-        return found ? found : engine().theNull;
+        return lookupGlobalName(m_context.globalObject(), name, nameId);
     }
 
     // Makes every record the frame it stands for, bottom first, above the

@@ -140,34 +140,21 @@ constexpr uint16_t kNotPredefinedHint = 2 + ObjectValue::kNameIdNotPredefined;
     return hint == kNotPredefinedHint && !scope->constructorFunction() ? ScopeAnswer::Missed : ScopeAnswer::Unsure;
 }
 
-// The end of findName for a name no scope before the global object holds:
-// the global object's lookup. Apart, so that lookupGlobal reaches it by a
-// jump and the fast path around it saves no registers.
-[[gnu::noinline]] ScriptValue* lookupInGlobalObject(const char* name, int nameId, ExecutionContext& context)
-{
-    ObjectValue* global = context.globalObject();
-    ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
-    return found ? found : engine().theNull;
-}
-
-// lookupInGlobalObject with a fast path: a name that is not predefined (a
-// script's own global, a function it declared) whose record the global
-// object's own search finds with a value is that object's answer when its
-// lookup takes own records first; the search leaves lastFoundPosition as the
-// lookup's would. Any other case (a miss, which may ask the host) goes
-// through the lookup.
+// lookupGlobalName for an identifier's hint.
 [[gnu::always_inline]] inline ScriptValue* lookupGlobal(const char* name, uint16_t hint, ExecutionContext& context)
 {
-    ObjectValue* global = context.globalObject();
-    if (global && hint == kNotPredefinedHint && global->ownRecordsFirst()) {
-        values::PropertyRecord* record = nullptr;
-        if (global->findOwnPropertyInPlace(name, record, engine().lastFoundPosition) && record && record->value())
-            return record->value();
-    }
-    return lookupInGlobalObject(name, static_cast<int>(hint) - 2, context);
+    return lookupGlobalName(context.globalObject(), name, static_cast<int>(hint) - 2);
 }
 
 } // namespace
+
+// Apart, so that lookupGlobalName reaches it by a jump and the fast path
+// around it saves no registers.
+[[gnu::noinline]] ScriptValue* askGlobalObject(ObjectValue* global, const char* name, int nameId)
+{
+    ScriptValue* found = global ? global->getNamedProperty(name, nameId) : nullptr;
+    return found ? found : engine().theNull;
+}
 
 ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame, ExecutionContext& context)
 {

@@ -1,12 +1,11 @@
 // Name resolution: reading, assigning and declaring a bare name from a frame.
 #pragma once
 
+#include "api/Engine.h"
 #include "frontend/SyntaxNode.h"
 #include "interp/EvalFrame.h"
-
-namespace zeljs::objects {
-class ObjectValue;
-}
+#include "objects/ObjectValue.h"
+#include "values/PropertyRecord.h"
 
 namespace zeljs::values {
 class ScriptValue;
@@ -45,6 +44,27 @@ class ExecutionContext;
 // lookupName for an identifier node, with the node's NameId.
 [[nodiscard]] values::ScriptValue* lookupIdentifier(const frontend::SyntaxNode* identifier, EvalFrame& frame,
                                                     ExecutionContext& context);
+
+// The global object's answer for a name no nearer scope holds: theNull when
+// it has none (or there is no global object). Never null; borrowed, or fresh
+// when a host object made it, as lookupName's. A name that is not predefined
+// (a script's own global, a function it declared) whose record the global
+// object's own search finds with a value is answered from that record when
+// the object's lookup takes its own records first (the search leaves
+// lastFoundPosition as the lookup's would); anything else, a miss among them
+// (which may ask the host), goes through the object's lookup. Inline for
+// every global name read inside a call; askGlobalObject is the lookup.
+[[nodiscard]] values::ScriptValue* askGlobalObject(objects::ObjectValue* global, const char* name, int nameId);
+[[gnu::always_inline]] inline values::ScriptValue* lookupGlobalName(objects::ObjectValue* global, const char* name,
+                                                                    int nameId)
+{
+    if (global && nameId == objects::ObjectValue::kNameIdNotPredefined && global->ownRecordsFirst()) {
+        values::PropertyRecord* record = nullptr;
+        if (global->findOwnPropertyInPlace(name, record, engine().lastFoundPosition) && record && record->value())
+            return record->value();
+    }
+    return askGlobalObject(global, name, nameId);
+}
 
 // Assigns value to name under operatorCode (322 "=", a compound code, or an
 // increment code whose value is the subtrahend). Inside a call it tries, without

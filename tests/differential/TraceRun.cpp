@@ -5,6 +5,7 @@
 #include "frontend/SyntaxNode.h"
 #include "interp/EvalFrame.h"
 #include "interp/ExecutionContext.h"
+#include "objects/FunctionObject.h"
 #include "support/FakeHost.h"
 #include "support/FakePage.h"
 #include "util/Memory.h"
@@ -76,6 +77,28 @@ std::string describe(values::ScriptValue* value)
     return value->typeName()->toText();
 }
 
+// A frame's callee as the trace shows it: its text ("function f() {...}",
+// its native id for a native), so that a frame given another function's
+// callee shows.
+std::string describeCallee(objects::FunctionObject* callee)
+{
+    if (!callee)
+        return "";
+    if (callee->nativeId() != 0)
+        return " callee native " + std::to_string(callee->nativeId());
+    const char* text = callee->toText();
+    return std::string(" callee ") + (text ? text : "(null)");
+}
+
+// A frame's home object: the context's global object, another object (a
+// function of another window), or none.
+std::string describeHome(const objects::ObjectValue* home, const objects::ObjectValue* global)
+{
+    if (!home)
+        return "";
+    return home == global ? " home global" : " home other";
+}
+
 void traceFrames(JS_Context* handle, std::string& trace)
 {
     auto* context = reinterpret_cast<interp::ExecutionContext*>(handle);
@@ -86,7 +109,8 @@ void traceFrames(JS_Context* handle, std::string& trace)
                  describe(frame->operandC()) + " ref " + nodePlace(frame->referenceName()) + " this " +
                  describe(frame->thisObject()) + (frame->locals() ? " locals" : "") +
                  (frame->arguments() ? " arguments" : "") + (frame->pendingArguments() ? " pending" : "") +
-                 (frame->withObject() ? " with" : "") + (frame->callee() ? " callee" : "") +
+                 (frame->withObject() ? " with" : "") + describeCallee(frame->callee()) +
+                 describeHome(frame->homeObject(), context->globalObject()) +
                  (frame->savedArgument() ? " saved" : "") + (frame->ownedScript() ? " owned" : "") + "\n";
     }
 }
