@@ -51,8 +51,6 @@ int32_t nativeIdOf(FunctionObject* function)
     return id != 0 && objects::nativeFunction(id) == function ? id : 0;
 }
 
-FunctionObject* functionOf(ScriptValue* value) { return value ? value->asFunction() : nullptr; }
-
 bool underNew(const SyntaxNode* call)
 {
     const SyntaxNode* parent = call->parentNode();
@@ -121,6 +119,16 @@ const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
     return position == checkedPosition ? checked : target->parameterName(position);
 }
 
+// The call's pending argument list, taken (a spare, or a new one) and set on
+// the call at its first argument. Null when memory runs out.
+[[gnu::always_inline]] inline objects::ArrayObject* startPendingList(EvalFrame& call)
+{
+    objects::ArrayObject* list = objects::ArrayObject::takeArgumentList();
+    if (list)
+        call.setPendingArguments(list);
+    return list;
+}
+
 // Appends an argument's value under its parameter's name (the empty name past
 // the parameters) to the call's pending argument list, made on first use.
 // The value is shared, numbers and booleans too: an update of the parameter
@@ -130,12 +138,8 @@ const char* parameterFor(FunctionObject* target, const SyntaxNode* argument)
 bool appendArgument(EvalFrame& call, FunctionObject* target, const SyntaxNode* argument, ScriptValue* value)
 {
     auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());
-    if (!list) {
-        list = objects::ArrayObject::takeArgumentList();
-        if (!list)
-            return false;
-        call.setPendingArguments(list);
-    }
+    if (!list && !(list = startPendingList(call)))
+        return false;
     return list->appendArgument(parameterFor(target, argument), value) != nullptr;
 }
 
@@ -164,10 +168,8 @@ public:
         const char* name = nextParameterName();
         auto* list = static_cast<objects::ArrayObject*>(call.pendingArguments());
         if (!list) {
-            list = objects::ArrayObject::takeArgumentList();
-            if (!list)
+            if (!(list = startPendingList(call)))
                 return false;
-            call.setPendingArguments(list);
             m_waiting = list->firstProperty();
         }
         return list->appendNextArgument(m_waiting, name, value) != nullptr;

@@ -123,10 +123,6 @@ bool acceptedInBody(const SyntaxNode* node)
     }
 }
 
-FunctionObject* functionOf(ScriptValue* value) { return value ? value->asFunction() : nullptr; }
-
-ScriptValue* shared(bool truth) { return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse; }
-
 // One frame the frame machine would hold, with what it would hold so far.
 // Counted: the operands, a call's callee and its argument list.
 struct Record {
@@ -459,7 +455,7 @@ inline CompactRun::InPlace CompactRun::operatorOfLeaves(Record& parent, const Sy
             leftDone = true;
             if (value->isNumberValue()) {
                 ScriptValue* result = computed == OperatorResult::Comparison
-                                          ? shared(comparisonHolds(kind, value, number))
+                                          ? sharedTruth(comparisonHolds(kind, value, number))
                                           : arithmeticResult(kind, value, number);
                 if (result) {
                     m_context.setStepBudget(m_context.stepBudget() - 3);
@@ -509,10 +505,10 @@ inline CompactRun::InPlace CompactRun::operatorOfLeaves(Record& parent, const Sy
     if (!result) {
         switch (frontend::operatorResult(kind)) {
         case OperatorResult::Comparison:
-            result = shared(comparisonHolds(kind, a, b));
+            result = sharedTruth(comparisonHolds(kind, a, b));
             break;
         case OperatorResult::Logical:
-            result = shared(b->toBoolean());
+            result = sharedTruth(b->toBoolean());
             break;
         case OperatorResult::Bitwise:
             result = bitwiseResult(kind, a, b);
@@ -626,10 +622,10 @@ int CompactRun::run(const SyntaxNode* body)
                 return failHere();
             switch (frontend::operatorResult(kind)) {
             case OperatorResult::Comparison:
-                result = shared(comparisonHolds(kind, record.a, record.b));
+                result = sharedTruth(comparisonHolds(kind, record.a, record.b));
                 break;
             case OperatorResult::Logical:
-                result = shared(record.b->toBoolean());
+                result = sharedTruth(record.b->toBoolean());
                 break;
             case OperatorResult::Bitwise:
                 result = bitwiseResult(kind, record.a, record.b);

@@ -61,7 +61,7 @@ int evaluateComparison(Evaluator& evaluator)
         return code;
     EvalFrame& frame = evaluator.frame();
     const bool truth = comparisonHolds(evaluator.node()->kind(), frame.operandA(), frame.operandB());
-    return evaluator.ascend(truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse);
+    return evaluator.ascend(sharedTruth(truth));
 }
 
 } // namespace zeljs::interp

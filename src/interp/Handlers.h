@@ -7,6 +7,7 @@
 #include "frontend/TokenCode.h"
 #include "interp/Evaluator.h"
 #include "objects/ObjectValue.h"
+#include "values/BooleanValue.h"
 #include "values/NumberValue.h"
 
 namespace zeljs::frontend {
@@ -277,6 +278,16 @@ protected:
 inline objects::ObjectValue* asObject(values::ScriptValue* value)
 {
     return value && value->isObject() ? static_cast<objects::ObjectValue*>(value) : nullptr;
+}
+// The function a value is, or null for a value that is not a function.
+inline objects::FunctionObject* functionOf(values::ScriptValue* value)
+{
+    return value ? value->asFunction() : nullptr;
+}
+// The shared true or false value, the answer of every comparison and logical operator.
+inline values::ScriptValue* sharedTruth(bool truth)
+{
+    return truth ? static_cast<values::ScriptValue*>(engine().theTrue) : engine().theFalse;
 }
 // Whether a store (an assignment or declaration whose result is not used)
 // gave a result. A host class may answer a store with a fresh value; one that

@@ -32,8 +32,6 @@ bool isMemberCall(const SyntaxNode* call)
     return callee && callee->kind() == frontend::Member;
 }
 
-ScriptValue* shared(bool truth) { return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse; }
-
 // One operator under way: what its frame would hold. The operands are counted.
 struct PendingOperator {
     const SyntaxNode* node;
@@ -67,9 +65,9 @@ ScriptValue* pendingResult(const PendingOperator& pending)
     const int kind = pending.node->kind();
     switch (frontend::operatorResult(kind)) {
     case OperatorResult::Comparison:
-        return shared(comparisonHolds(kind, pending.operandA, pending.operandB));
+        return sharedTruth(comparisonHolds(kind, pending.operandA, pending.operandB));
     case OperatorResult::Logical:
-        return shared(pending.operandB->toBoolean());
+        return sharedTruth(pending.operandB->toBoolean());
     case OperatorResult::Bitwise:
         return bitwiseResult(kind, pending.operandA, pending.operandB);
     case OperatorResult::Arithmetic:
@@ -215,9 +213,9 @@ int Evaluator::evaluateOperatorsInPlace(const SyntaxNode* root, const SyntaxNode
             }
             const bool truth = isLogicalOperator(kind) && top.operandA->toBoolean();
             if (kind == frontend::LogicalAnd && !truth)
-                result = shared(false);
+                result = sharedTruth(false);
             else if (kind == frontend::LogicalOr && truth)
-                result = shared(true);
+                result = sharedTruth(true);
             else
                 child = right;
             top.stage = 2;

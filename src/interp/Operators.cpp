@@ -27,11 +27,6 @@ int32_t toSigned(uint32_t bits)
     return static_cast<int32_t>(bits - 0x80000000u) + INT32_MIN;
 }
 
-ScriptValue* shared(bool truth)
-{
-    return truth ? static_cast<ScriptValue*>(engine().theTrue) : engine().theFalse;
-}
-
 // A string on either side of + concatenates: the other side's text follows or
 // precedes it. Null when memory runs out.
 ScriptValue* concatenate(ScriptValue* left, ScriptValue* right)
@@ -135,7 +130,7 @@ ScriptValue* unaryResult(int kind, ScriptValue* operand)
 {
     switch (kind) {
     case frontend::Not:
-        return shared(!operand->toBoolean());
+        return sharedTruth(!operand->toBoolean());
     case frontend::BitNot:
         return operand->holdsNaN() ? operand : makeNumber(~truncateToInt32(operand->toNumber()));
     default:
@@ -212,7 +207,7 @@ int evaluateBitwiseOrLogical(Evaluator& evaluator)
     ScriptValue* leftValue = frame.operandA();
     ScriptValue* rightValue = frame.operandB();
     if (kind == frontend::LogicalAnd || kind == frontend::LogicalOr)
-        return evaluator.ascend(shared(rightValue->toBoolean()));
+        return evaluator.ascend(sharedTruth(rightValue->toBoolean()));
     ScriptValue* result = bitwiseResult(kind, leftValue, rightValue);
     return result ? evaluator.ascend(result) : evaluator.failHere();
 }
